@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the Debian packages Horalto needs to build, run and test, asking
+# apt-get only for those that are missing.
+set -eu
+packages="
+build-essential
+cmake
+qtbase5-dev
+qtbase5-dev-tools
+qttools5-dev
+qttools5-dev-tools
+libqt5svg5-dev
+libimage-exiftool-perl
+fonts-freefont-ttf
+colord-data
+liblcms2-utils
+tzdata
+locales
+"
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo apt-get install -y -qq --no-install-recommends $missing
