@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QMetaType>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class QTimer;
+
+// Tag key (group-1 name, colon, tag name, e.g. "ExifIFD:DateTimeOriginal",
+// or the bare tag name when read without groups) to its printed value.
+using exif_tag_map = QMap<QString, QString>;
+
+namespace qv {
+
+const QLoggingCategory& exiftool_category();
+
+enum class exif_error : int {
+    none = 0,
+    timeout = 1,
+    failed = 2,
+};
+
+// One ExifTool command as seen by the thread that issued it. Created by
+// exiftool::start_task on the caller's thread, completed by the worker on its
+// own thread, released by the caller with deleteLater() once wait() returned.
+class exif_response : public QObject
+{
+    Q_OBJECT
+
+public:
+    exif_response(int id, const QString& file);
+    ~exif_response() override;
+
+    bool wait(int ms);
+    void set_ready();
+    void set_error(qv::exif_error e);
+    void start_timeout(int ms);
+
+    bool ok() const;
+    qv::exif_error error_code() const;
+    QByteArray result() const;
+    void fail(qv::exif_error e = qv::exif_error::none);
+
+    const int id;
+    std::atomic<bool> success{false};
+    std::atomic<bool> cancelled{false};
+    qv::exif_error code = qv::exif_error::none;
+    const QString file;
+    QByteArray result_bytes;
+    const qint64 created_ms;
+    QTimer* timer = nullptr;
+
+signals:
+    void ready(qv::exif_response* request);
+    void error(qv::exif_error code);
+    void finished();
+
+public slots:
+    void on_timeout();
+
+private:
+    void stop_timer();
+};
+
+// The bridge's interface for the rest of the program. Never instantiated.
+class exiftool : public QObject
+{
+    Q_OBJECT
+
+public:
+    exiftool() = delete;
+
+    static exif_tag_map read_tags(const QString& file, bool group1, bool verbose);
+    static bool write_tags(const QString& file, const exif_tag_map& tags);
+    static qv::exif_response* start_write_tags(const QString& file, const exif_tag_map& tags);
+    static exif_tag_map read_specific_tags(const QString& file, const QStringList& tags);
+    static void add_software_tags(exif_tag_map& tags);
+    static bool write_software_tags(const QString& file);
+    static exif_tag_map filter_tags(const exif_tag_map& tags, bool keep_file_tags);
+    static void init();
+    static void verbose(bool value);
+    static void do_ping(bool value);
+
+    static qv::exif_response* start_task(const QString& file, const QString& operation, const QByteArray& data);
+    static void shutdown(bool deferred);
+};
+
+// Creates the worker thread, the worker and the ExifTool process once.
+void exiftool_worker_init();
+
+} // namespace qv
+
+Q_DECLARE_METATYPE(qv::exif_response*)
+Q_DECLARE_METATYPE(qv::exif_error)
