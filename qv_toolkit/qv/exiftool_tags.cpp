@@ -136,7 +136,7 @@ exif_tag_map parse_tags(const QByteArray& bytes)
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
-        const QString key = line.mid(1, eq - 1).trimmed();
+        const QString key = line.left(eq).mid(1).trimmed();
         // Everything after the first "=" is the value, so a value that holds
         // "=" itself reads back exactly as it was written. Trimming also
         // drops the "\r" of Windows line ends.

@@ -193,6 +193,8 @@ void tst_exiftool_commands::parse_data()
                                          << map({{"IFD0:Make", QStringLiteral("Canon")}});
     QTest::newRow("UTF-8 value") << QByteArray("-XMP-dc:Title=Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5\n")
                                  << map({{"XMP-dc:Title", QStringLiteral("Grüße 日")}});
+    QTest::newRow("line starting with equals") << QByteArray("=x=y\n-IFD0:Make=Canon\n")
+                                               << map({{"", QStringLiteral("x=y")}, {"IFD0:Make", QStringLiteral("Canon")}});
     QTest::newRow("nothing") << QByteArray() << exif_tag_map();
 }
 

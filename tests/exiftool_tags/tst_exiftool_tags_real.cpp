@@ -164,6 +164,9 @@ void tst_exiftool_tags_real::write_verdicts_data()
     QTest::newRow("invalid date") << QStringLiteral("ExifIFD:DateTimeOriginal") << QStringLiteral("not a date")
                                   << false << false;
     QTest::newRow("unknown tag") << QStringLiteral("NoSuchTagAtAll") << QStringLiteral("1") << false << false;
+    // No assignment at all: ExifTool reads the file instead and reports no
+    // update, so nothing was written and the write is not counted as done.
+    QTest::newRow("empty map") << QString() << QString() << false << false;
 }
 
 void tst_exiftool_tags_real::write_verdicts()
@@ -177,7 +180,8 @@ void tst_exiftool_tags_real::write_verdicts()
     QVERIFY(!file.isEmpty());
     const auto before = snapshot(dir.path());
     exif_tag_map tags;
-    tags.insert(key, value);
+    if (!key.isEmpty())
+        tags.insert(key, value);
     if (!done)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Failed to execute command on")));
     QCOMPARE(qv::exiftool::write_tags(file, tags), done);
