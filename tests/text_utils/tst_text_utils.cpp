@@ -117,6 +117,22 @@ private:
 
 void ignore_signal(int) {}
 
+// Built before main, so destroyed after the console mutex (which is created
+// later, on first use): by then the mutex must report itself gone, and a
+// toolkit write must still go through without it. A failure ends the
+// process with a code of its own, which fails the test run.
+struct late_writer
+{
+    ~late_writer()
+    {
+        if (qv::console_mutex() != nullptr)
+            _exit(3);
+        const qv::exception echoed("written after the console mutex is gone");
+        if (std::string(echoed.what()) != "written after the console mutex is gone")
+            _exit(4);
+    }
+} late_writer_instance;
+
 QByteArray bytes(std::initializer_list<int> list)
 {
     QByteArray b;
@@ -140,6 +156,7 @@ class tst_text_utils : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void assert_text();
     void exception_echo();
 
@@ -184,6 +201,13 @@ private slots:
 private:
     QTemporaryDir scratch;
 };
+
+void tst_text_utils::initTestCase()
+{
+    // Create the console mutex now, after late_writer_instance, whatever
+    // functions this run selects.
+    QVERIFY(qv::console_mutex() != nullptr);
+}
 
 void tst_text_utils::assert_text()
 {
