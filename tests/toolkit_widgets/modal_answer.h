@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Answers the next modal dialog of type W from a timer, so a test that calls a
 // blocking function never waits for a user. act must close the dialog.
