@@ -13,6 +13,8 @@
 
 class QTimer;
 
+#include <memory>
+
 // Tag key (group-1 name, colon, tag name, e.g. "ExifIFD:DateTimeOriginal",
 // or the bare tag name when read without groups) to its printed value.
 using exif_tag_map = QMap<QString, QString>;
@@ -20,6 +22,8 @@ using exif_tag_map = QMap<QString, QString>;
 namespace qv {
 
 const QLoggingCategory& exiftool_category();
+
+struct exif_response_link;
 
 enum class exif_error : int {
     none = 0,
@@ -47,6 +51,9 @@ public:
     qv::exif_error error_code() const;
     QByteArray result() const;
     void fail(qv::exif_error e = qv::exif_error::none);
+    // Ends the wait at once with `failed`: the command can no longer be
+    // answered (ExifTool ended or could not be started). Any thread.
+    void give_up();
 
     const int id;
     std::atomic<bool> success{false};
@@ -56,6 +63,8 @@ public:
     QByteArray result_bytes;
     const qint64 created_ms;
     QTimer* timer = nullptr;
+    // Lets the worker reach this request only while it still exists.
+    const std::shared_ptr<qv::exif_response_link> link;
 
 signals:
     void ready(qv::exif_response* request);

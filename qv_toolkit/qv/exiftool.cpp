@@ -1,0 +1,799 @@
+#include "qv/exiftool.h"
+#include "qv/exiftool_seam.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace qv {
+
+Q_LOGGING_CATEGORY(exiftool_category, "exiftool")
+
+// Shared between a request and the worker's task for it. The request clears
+// `response` in its destructor under the mutex, and the worker touches the
+// request only while holding the same mutex, so the caller may release a
+// timed-out request at any moment without racing a late delivery.
+struct exif_response_link
+{
+    QMutex mutex;
+    exif_response* response = nullptr;
+};
+
+namespace {
+
+// Registered before main runs, so a blocking queued call can carry the
+// request pointer from the first request on.
+const int exif_response_type_id = qRegisterMetaType<qv::exif_response*>("qv::exif_response*");
+const int exif_error_type_id = qRegisterMetaType<qv::exif_error>("qv::exif_error");
+
+QAtomicInt exif_response_counter{0};
+
+struct seam_state
+{
+    QMutex mutex;
+    QString program;
+    QStringList arguments;
+    int idle_wait_ms = 0;
+    int busy_wait_ms = 0;
+};
+Q_GLOBAL_STATIC(seam_state, seam)
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Test seam
+
+void exiftool_seam::set_program(const QString& program, const QStringList& arguments)
+{
+    QMutexLocker lock(&seam->mutex);
+    seam->program = program;
+    seam->arguments = arguments;
+}
+
+void exiftool_seam::set_shutdown_waits(int idle_ms, int busy_ms)
+{
+    QMutexLocker lock(&seam->mutex);
+    seam->idle_wait_ms = idle_ms;
+    seam->busy_wait_ms = busy_ms;
+}
+
+void exiftool_seam::reset()
+{
+    set_program(QString());
+    set_shutdown_waits(0, 0);
+}
+
+QString exiftool_seam::program()
+{
+    QMutexLocker lock(&seam->mutex);
+    return seam->program;
+}
+
+QStringList exiftool_seam::arguments()
+{
+    QMutexLocker lock(&seam->mutex);
+    return seam->arguments;
+}
+
+int exiftool_seam::shutdown_wait_ms(bool busy)
+{
+    QMutexLocker lock(&seam->mutex);
+    const int ms = busy ? seam->busy_wait_ms : seam->idle_wait_ms;
+    return ms > 0 ? ms : (busy ? 1000 : 200);
+}
+
+// ---------------------------------------------------------------------------
+// exif_response
+
+exif_response::exif_response(int request_id, const QString& request_file)
+    : id(request_id)
+    , file(request_file)
+    , created_ms(QDateTime::currentMSecsSinceEpoch())
+    , link(std::make_shared<exif_response_link>())
+{
+    link->response = this;
+}
+
+exif_response::~exif_response()
+{
+    QMutexLocker lock(&link->mutex);
+    link->response = nullptr;
+}
+
+bool exif_response::wait(int ms)
+{
+    start_timeout(ms);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (success.load(std::memory_order_acquire) && !cancelled.load(std::memory_order_acquire))
+            return true;
+        if (cancelled.load(std::memory_order_acquire)) {
+            set_error(exif_error::failed);
+            return false;
+        }
+        // Sleep until something arrives: the worker's delivery posts the
+        // timer stop to this thread, and the time-out is a timer of its own,
+        // so one of them always wakes us.
+        if (dispatcher)
+            dispatcher->processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        else
+            QThread::msleep(1);
+    }
+}
+
+void exif_response::start_timeout(int ms)
+{
+    if (timer)
+        return;
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &exif_response::on_timeout);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->start(ms);
+}
+
+void exif_response::stop_timer()
+{
+    if (QThread::currentThread() == thread()) {
+        if (timer)
+            timer->stop();
+        return;
+    }
+    // The timer belongs to the request's thread; the queued call also wakes
+    // that thread if it sleeps in wait().
+    QMetaObject::invokeMethod(this, [this] { stop_timer(); }, Qt::QueuedConnection);
+}
+
+void exif_response::set_ready()
+{
+    const bool deliver = !cancelled.load(std::memory_order_acquire);
+    // The flag goes up before the wake-up is posted, so the waiter cannot
+    // wake, miss it and go back to sleep with its timer stopped.
+    if (deliver)
+        success.store(true, std::memory_order_release);
+    stop_timer();
+    if (deliver) {
+        emit ready(this);
+        emit finished();
+    }
+}
+
+void exif_response::set_error(exif_error e)
+{
+    const bool record = !cancelled.load(std::memory_order_acquire);
+    if (record) {
+        success.store(false, std::memory_order_release);
+        code = e;
+    }
+    stop_timer();
+    if (record) {
+        emit error(e);
+        emit finished();
+    }
+}
+
+void exif_response::on_timeout()
+{
+    if (!success.load(std::memory_order_acquire) || cancelled.load(std::memory_order_acquire)) {
+        set_error(exif_error::timeout);
+        cancelled.store(true, std::memory_order_release);
+    }
+}
+
+bool exif_response::ok() const
+{
+    return success.load(std::memory_order_acquire) && !cancelled.load(std::memory_order_acquire);
+}
+
+exif_error exif_response::error_code() const
+{
+    return code;
+}
+
+QByteArray exif_response::result() const
+{
+    return result_bytes;
+}
+
+void exif_response::give_up()
+{
+    if (cancelled.load(std::memory_order_acquire))
+        return;
+    success.store(false, std::memory_order_release);
+    code = exif_error::failed;
+    cancelled.store(true, std::memory_order_release);
+    emit error(exif_error::failed);
+    emit finished();
+    stop_timer();
+}
+
+void exif_response::fail(exif_error e)
+{
+    set_error(e == exif_error::none ? exif_error::failed : e);
+}
+
+// ---------------------------------------------------------------------------
+// exiftool_worker
+
+class exiftool_worker : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum WriteResult { ok = 0, not_running = 1, incomplete = 2 };
+
+    struct task
+    {
+        QString operation;
+        std::shared_ptr<exif_response_link> response;
+        int id = -1;
+        QByteArray data;
+    };
+
+    exiftool_worker();
+    ~exiftool_worker() override;
+
+    std::atomic<bool> verbose_enabled{false};
+    std::atomic<bool> ping_enabled{false};
+
+private slots:
+    bool send_restart();
+    void read_output();
+    void execute_task();
+
+public slots:
+    bool start();
+    bool shutdown();
+    void add_task(qv::exif_response* response, QString operation, QByteArray data);
+    void verbose(bool value) { verbose_enabled = value; }
+    void verbose() { verbose_enabled = true; }
+    void do_ping(bool value) { ping_enabled = value; }
+    void do_ping() { ping_enabled = true; }
+
+private:
+    WriteResult write(const QString& text);
+    static QByteArray execute_line(int id);
+    static QByteArray ready_marker(int id);
+    int find_marker(int& marker_end) const;
+    void drain_stderr();
+    bool run_shutdown_ladder();
+    void fail_current_task(const char* why);
+    void on_state_changed(QProcess::ProcessState state);
+    void on_stderr();
+    void on_finished(int exit_code, QProcess::ExitStatus status);
+
+    QProcess* process;
+    QList<task> queue;
+    bool busy = false;
+    QByteArray marker;
+    QByteArray output;
+    int scan_from = 0;
+};
+
+QThread* exiftool_worker_thread = nullptr;
+exiftool_worker* exiftool_worker_instance = nullptr;
+Q_GLOBAL_STATIC(QMutex, exiftool_mutex)
+
+void exiftool_on_about_to_quit()
+{
+    exiftool::shutdown(true);
+}
+
+namespace {
+
+// Holds the bridge's lock unless it has already been destroyed at exit.
+class bridge_lock
+{
+public:
+    bridge_lock()
+        : mutex(exiftool_mutex.isDestroyed() ? nullptr : exiftool_mutex())
+    {
+        if (mutex)
+            mutex->lock();
+    }
+    ~bridge_lock()
+    {
+        if (mutex)
+            mutex->unlock();
+    }
+    bridge_lock(const bridge_lock&) = delete;
+    bridge_lock& operator=(const bridge_lock&) = delete;
+
+private:
+    QMutex* mutex;
+};
+
+QString exiftool_program()
+{
+    const QString seam_program = exiftool_seam::program();
+    if (!seam_program.isEmpty())
+        return seam_program;
+
+#ifdef Q_OS_WIN
+    const QString beside = QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("exiftool.exe");
+#else
+    const QString beside = QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("exiftool");
+#endif
+    if (QFileInfo::exists(beside))
+        return beside;
+#ifndef Q_OS_WIN
+    const QString on_path = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (!on_path.isEmpty())
+        return on_path;
+#endif
+    qCCritical(exiftool_category, "Executable '%s' does not exist...", beside.toUtf8().constData());
+    return beside;
+}
+
+QStringList exiftool_arguments()
+{
+    const QStringList seam_arguments = exiftool_seam::arguments();
+    if (!seam_arguments.isEmpty())
+        return seam_arguments;
+    // "-a" keeps tags whose names repeat in other groups (IPTC and XMP
+    // DateCreated, IFD0 and ExifIFD DateTimeOriginal); without it ExifTool
+    // reports only one of them and the others would never be shifted.
+    return {QStringLiteral("-stay_open"), QStringLiteral("1"), QStringLiteral("-@"), QStringLiteral("-"),
+            QStringLiteral("-common_args"), QStringLiteral("-charset"), QStringLiteral("filename=utf8"),
+            QStringLiteral("-args"), QStringLiteral("-a"), QStringLiteral("-sort"), QStringLiteral("-fast"),
+            QStringLiteral("-userParam"),
+            QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())};
+}
+
+} // namespace
+
+exiftool_worker::exiftool_worker()
+    : process(new QProcess(this))
+{
+    process->setReadChannel(QProcess::StandardOutput);
+    connect(process, &QProcess::readyReadStandardOutput, this, &exiftool_worker::read_output);
+
+    process->setProgram(exiftool_program());
+    process->setArguments(exiftool_arguments());
+
+    connect(process, &QProcess::readyReadStandardError, this, &exiftool_worker::on_stderr);
+    connect(process, &QProcess::stateChanged, this, &exiftool_worker::on_state_changed);
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &exiftool_worker::on_finished);
+}
+
+exiftool_worker::~exiftool_worker()
+{
+    run_shutdown_ladder();
+    output.clear();
+    marker.clear();
+    queue.clear();
+}
+
+QByteArray exiftool_worker::execute_line(int id)
+{
+    return QStringLiteral("\n-execute%1\n").arg(id).toUtf8();
+}
+
+QByteArray exiftool_worker::ready_marker(int id)
+{
+    return QStringLiteral("{ready%1}\r\n").arg(id).toUtf8();
+}
+
+bool exiftool_worker::start()
+{
+    process->start(QIODevice::ReadWrite);
+    const bool started = process->waitForStarted(2000);
+    if (!started)
+        qCWarning(exiftool_category, "%s: Could not start exiftool: %s (%d).", "bool qv::exiftool_worker::start()",
+                  process->errorString().toUtf8().constData(), int(process->error()));
+    return started;
+}
+
+bool exiftool_worker::shutdown()
+{
+    return run_shutdown_ladder();
+}
+
+bool exiftool_worker::run_shutdown_ladder()
+{
+    static const char* const sig = "bool qv::exiftool_worker::shutdown()";
+    const bool in_flight = busy;
+    const int limit = in_flight ? 5 : 25;
+    const int wait_ms = exiftool_seam::shutdown_wait_ms(in_flight);
+    // A command in flight may be rewriting a photo. On Linux a termination
+    // request ends ExifTool at once, so the command first gets the whole
+    // grace time of the ladder, and only then do terminate and kill follow.
+    const int grace_attempts = in_flight ? limit : 0;
+    const int last = grace_attempts + (in_flight ? 2 : limit);
+    int attempt = 0;
+    for (;;) {
+        if (process->state() == QProcess::NotRunning || attempt >= last) {
+            qCDebug(exiftool_category, "%s: Did %d iterations, state: %d", sig, attempt, int(process->state()));
+            return process->state() == QProcess::NotRunning;
+        }
+        if (write(QStringLiteral("-stay_open\n0\n")) != ok)
+            qCDebug(exiftool_category, "%s: Failed to write close command.", sig);
+        if (process->waitForFinished(wait_ms)) {
+            qCDebug(exiftool_category, "%s: Process finished on iteration %d", sig, attempt);
+            continue;
+        }
+        if (attempt < grace_attempts) {
+            // still within the grace time of a command in flight: no signal yet
+        } else if (attempt < last - 1) {
+            qCDebug(exiftool_category, "%s: Sending termination signal to process.", sig);
+            process->terminate();
+        } else {
+            qCDebug(exiftool_category, "%s: Sending kill signal to process.", sig);
+            process->kill();
+            process->waitForFinished(wait_ms);
+        }
+        ++attempt;
+    }
+}
+
+void exiftool_worker::add_task(exif_response* response, QString operation, QByteArray data)
+{
+    task t;
+    t.operation = operation;
+    if (response) {
+        // The caller is blocked in this queued call, so the request is alive.
+        t.response = response->link;
+        t.id = response->id;
+    }
+    t.data = data;
+    queue.append(std::move(t));
+    execute_task();
+}
+
+void exiftool_worker::execute_task()
+{
+    static const char* const sig = "void qv::exiftool_worker::execute_task()";
+    while (!busy && !queue.isEmpty()) {
+        busy = true;
+        const task& current = queue.first();
+        bool alive = false;
+        if (current.response) {
+            QMutexLocker lock(&current.response->mutex);
+            alive = current.response->response != nullptr;
+        }
+        if (!alive) {
+            qCCritical(exiftool_category, "%s: Current %s task response object was unset!", sig,
+                       current.operation.toUtf8().constData());
+            queue.removeFirst();
+            busy = false;
+            continue;
+        }
+
+        marker = ready_marker(current.id);
+        output.clear();
+        scan_from = 0;
+        QByteArray command = current.data + execute_line(current.id);
+        const int nul = command.indexOf('\0');
+        if (nul >= 0)
+            command.truncate(nul);
+        const WriteResult result = write(QString::fromUtf8(command));
+        if (result != ok)
+            qCCritical(exiftool_category, "%s: Failed to write data to exiftool process. result=%d.", sig,
+                       int(result));
+
+        if (result == not_running) {
+            busy = false;
+            if (send_restart()) {
+                QTimer::singleShot(250, this, &exiftool_worker::execute_task);
+                return;
+            }
+            // ExifTool cannot be started at all: waiting out the caller's
+            // time-out would only freeze it, so the command fails now.
+            fail_current_task("could not start exiftool");
+            continue;
+        }
+        if (result == incomplete) {
+            // Half a command is in ExifTool's input; nothing sensible can
+            // follow it, so give the command up and start a clean process.
+            fail_current_task("incomplete write");
+            process->kill();
+            process->waitForFinished(1000);
+            continue;
+        }
+        return;
+    }
+}
+
+void exiftool_worker::fail_current_task(const char* why)
+{
+    if (queue.isEmpty())
+        return;
+    const task current = queue.takeFirst();
+    busy = false;
+    output.clear();
+    scan_from = 0;
+    marker.clear();
+    qCWarning(exiftool_category, "%s: Giving up %s task %d: %s.", "void qv::exiftool_worker::execute_task()",
+              current.operation.toUtf8().constData(), current.id, why);
+    if (current.response) {
+        QMutexLocker lock(&current.response->mutex);
+        if (current.response->response)
+            current.response->response->give_up();
+    }
+}
+
+exiftool_worker::WriteResult exiftool_worker::write(const QString& text)
+{
+    static const char* const sig = "qv::exiftool_worker::WriteResult qv::exiftool_worker::write(const QString&)";
+    if (process->state() != QProcess::Running) {
+        qCWarning(exiftool_category, "%s: Not writing: Process is not running.", sig);
+        return not_running;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (verbose_enabled)
+        qCDebug(exiftool_category, "%s: Writing '%s' to process.", sig, bytes.constData());
+
+    qint64 position = 0;
+    int attempts = 0;
+    while (position < bytes.size() && attempts < 11) {
+        ++attempts;
+        const qint64 taken = process->write(bytes.constData() + position, bytes.size() - position);
+        if (taken < 0) {
+            qCWarning(exiftool_category, "%s: Failed to write to process: %s (%d).", sig,
+                      process->errorString().toUtf8().constData(), int(process->error()));
+            continue;
+        }
+        position += taken;
+    }
+    if (position < bytes.size()) {
+        qCCritical(exiftool_category, "%s: Couldn't write all data. Wrote %d/%d bytes after %d attempts.", sig,
+                   int(position), int(bytes.size()), attempts);
+        return incomplete;
+    }
+    return ok;
+}
+
+// Finds the ready marker of the command in flight. It counts only at the start
+// of a line: a tag value may hold the same text. Both "\r\n" (Windows) and
+// "\n" end it. Returns the marker's offset and sets marker_end past its line
+// ending, or returns -1.
+int exiftool_worker::find_marker(int& marker_end) const
+{
+    if (marker.isEmpty())
+        return -1;
+    // The marker text without its line ending.
+    const QByteArray head = marker.left(marker.size() - 2);
+    int from = scan_from;
+    for (;;) {
+        const int at = output.indexOf(head, from);
+        if (at < 0)
+            return -1;
+        from = at + 1;
+        if (at > 0 && output.at(at - 1) != '\n')
+            continue;
+        const int after = at + head.size();
+        if (after < output.size() && output.at(after) == '\n') {
+            marker_end = after + 1;
+            return at;
+        }
+        if (after + 1 < output.size() && output.at(after) == '\r' && output.at(after + 1) == '\n') {
+            marker_end = after + 2;
+            return at;
+        }
+        // A lone '\r' or nothing yet after the marker: the rest of the line
+        // has not arrived.
+        if (after >= output.size() || (after + 1 == output.size() && output.at(after) == '\r'))
+            return -1;
+    }
+}
+
+void exiftool_worker::read_output()
+{
+    static const char* const sig = "void qv::exiftool_worker::read_output()";
+    char buffer[2048];
+    while (process->bytesAvailable() > 0) {
+        const qint64 got = process->read(buffer, sizeof buffer);
+        if (got < 0) {
+            qCWarning(exiftool_category, "%s: Reading process output failed: %s (%d).", sig,
+                      process->errorString().toUtf8().constData(), int(process->error()));
+            return;
+        }
+        output.append(buffer, int(got));
+
+        for (;;) {
+            int marker_end = 0;
+            const int at = find_marker(marker_end);
+            if (at < 0) {
+                // Only the tail can still turn into a marker once more bytes come.
+                scan_from = qMax(0, output.size() - marker.size() - 1);
+                break;
+            }
+            if (queue.isEmpty()) {
+                qCCritical(exiftool_category, "%s: Got expected output marker but the command queue is empty?", sig);
+                return;
+            }
+            const task current = queue.first();
+            bool delivered = false;
+            if (current.response) {
+                QMutexLocker lock(&current.response->mutex);
+                if (exif_response* response = current.response->response) {
+                    response->result_bytes = output.left(at);
+                    response->set_ready();
+                    delivered = true;
+                }
+            }
+            if (!delivered)
+                qCCritical(exiftool_category, "%s: Current task response object was unset!", sig);
+
+            output.remove(0, marker_end);
+            scan_from = 0;
+            marker.clear();
+            busy = false;
+            queue.removeFirst();
+            execute_task();
+        }
+    }
+}
+
+bool exiftool_worker::send_restart()
+{
+    static const char* const sig = "bool qv::exiftool_worker::send_restart()";
+    for (;;) {
+        if (process->state() == QProcess::NotRunning) {
+            process->start(QIODevice::ReadWrite);
+            qCDebug(exiftool_category, "%s: Waiting for exiftool to start.", sig);
+            if (!process->waitForStarted(5000))
+                qCWarning(exiftool_category, "%s: Could not start exiftool: %s (%d).", sig,
+                          process->errorString().toUtf8().constData(), int(process->error()));
+            return process->state() == QProcess::Running;
+        }
+        write(QStringLiteral("-stay_open\n0\n"));
+        if (!process->waitForFinished(500)) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+}
+
+void exiftool_worker::on_state_changed(QProcess::ProcessState state)
+{
+    if (verbose_enabled)
+        qCDebug(exiftool_category, "Process changed state to %d.", int(state));
+}
+
+void exiftool_worker::drain_stderr()
+{
+    const QByteArray text = process->readAllStandardError().trimmed();
+    if (!text.isEmpty())
+        qCDebug(exiftool_category, "cerr: '%s'", text.constData());
+}
+
+void exiftool_worker::on_stderr()
+{
+    // Always read, so the buffer cannot grow without bound; the text is only
+    // logged when debug output of the category is on.
+    drain_stderr();
+}
+
+void exiftool_worker::on_finished(int exit_code, QProcess::ExitStatus status)
+{
+    // Answers the process completed before it ended still count.
+    read_output();
+    if (verbose_enabled) {
+        qCDebug(exiftool_category, "Process finshed with code %d (%d).", exit_code, int(status));
+        const QByteArray err = process->readAllStandardError().trimmed();
+        const QByteArray out = process->readAllStandardOutput().trimmed();
+        qCDebug(exiftool_category, "In stdout: '%s'.", out.constData());
+        qCDebug(exiftool_category, "In stderr: '%s'.", err.constData());
+    } else {
+        // Output of a process that is gone answers no command any more.
+        process->readAllStandardOutput();
+        process->readAllStandardError();
+    }
+    // No marker can arrive for a command in flight now: fail it at once, so
+    // its caller is not left waiting for the time-out, and let the next
+    // command restart the process.
+    if (busy)
+        fail_current_task("exiftool ended");
+    output.clear();
+    scan_from = 0;
+    if (!queue.isEmpty())
+        QTimer::singleShot(0, this, &exiftool_worker::execute_task);
+}
+
+// ---------------------------------------------------------------------------
+// Creation and shutdown
+
+void exiftool_worker_init()
+{
+    bridge_lock lock;
+    if (exiftool_worker_instance)
+        return;
+
+    exiftool_worker_thread = new QThread;
+    exiftool_worker_thread->setObjectName(QStringLiteral("Exiftol IO Worker"));
+    exiftool_worker_thread->start(QThread::InheritPriority);
+
+    exiftool_worker_instance = new exiftool_worker;
+    exiftool_worker_instance->moveToThread(exiftool_worker_thread);
+
+    bool result = false;
+    if (!QMetaObject::invokeMethod(exiftool_worker_instance, "start", Qt::BlockingQueuedConnection,
+                                   Q_RETURN_ARG(bool, result)))
+        qCWarning(exiftool_category, "Failed to call start method on exiftool worker");
+    qCInfo(exiftool_category, "%s: Worker started: %s (thread=%p).", "void qv::exiftool_worker_init()",
+           result ? "Ok" : "Failed", static_cast<void*>(exiftool_worker_thread));
+
+    if (auto* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, exiftool_worker_thread, &exiftool_on_about_to_quit,
+                         Qt::DirectConnection);
+}
+
+void exiftool::shutdown(bool deferred)
+{
+    bridge_lock lock;
+    if (!exiftool_worker_thread)
+        return;
+
+    bool result = false;
+    if (!exiftool_worker_instance
+        || !QMetaObject::invokeMethod(exiftool_worker_instance, "shutdown", Qt::BlockingQueuedConnection,
+                                      Q_RETURN_ARG(bool, result)))
+        qCWarning(exiftool_category, "Failed to call shutdown method on exiftool worker");
+    qCInfo(exiftool_category, "%s: Worker shutdown: %s", "static void qv::exiftool::shutdown(bool)",
+           result ? "Ok" : "Failed");
+
+    exiftool_worker* worker = exiftool_worker_instance;
+    if (deferred && worker)
+        worker->deleteLater();
+    exiftool_worker_instance = nullptr;
+
+    exiftool_worker_thread->quit();
+    exiftool_worker_thread->wait(10000);
+
+    if (deferred) {
+        exiftool_worker_thread->deleteLater();
+    } else {
+        delete worker;
+        delete exiftool_worker_thread;
+    }
+    exiftool_worker_thread = nullptr;
+}
+
+exif_response* exiftool::start_task(const QString& file, const QString& operation, const QByteArray& data)
+{
+    auto* response = new exif_response(exif_response_counter.fetchAndAddOrdered(1), file);
+    if (!exiftool_worker_instance
+        || !QMetaObject::invokeMethod(exiftool_worker_instance, "add_task", Qt::BlockingQueuedConnection,
+                                      Q_ARG(qv::exif_response*, response), Q_ARG(QString, operation),
+                                      Q_ARG(QByteArray, data)))
+        qCWarning(exiftool_category, "%s: Failed to invoke add_task method in exiftool worker.",
+                  "static qv::exif_response* qv::exiftool::start_task(const QString&, const QString&, const "
+                  "QByteArray&)");
+    return response;
+}
+
+void exiftool::init()
+{
+    exiftool_worker_init();
+}
+
+void exiftool::verbose(bool value)
+{
+    if (exiftool_worker_instance)
+        exiftool_worker_instance->verbose_enabled = value;
+}
+
+void exiftool::do_ping(bool value)
+{
+    if (exiftool_worker_instance)
+        exiftool_worker_instance->ping_enabled = value;
+}
+
+} // namespace qv
+
+#include "exiftool.moc"

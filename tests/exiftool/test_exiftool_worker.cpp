@@ -1,0 +1,397 @@
+// The ExifTool worker and its requests, driven against a fake ExifTool so
+// that framing faults, dying processes and stubborn shutdowns can be shown
+// on demand.
+
+#include "qv/exiftool.h"
+#include "qv/exiftool_seam.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMetaType>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+QMutex captured_mutex;
+QStringList captured;
+QtMessageHandler previous_handler = nullptr;
+
+void capture_handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && qstrcmp(context.category, "exiftool") == 0) {
+        QMutexLocker lock(&captured_mutex);
+        captured << text;
+    }
+    if (type != QtDebugMsg && previous_handler)
+        previous_handler(type, context, text);
+}
+
+QStringList take_captured()
+{
+    QMutexLocker lock(&captured_mutex);
+    QStringList lines = captured;
+    captured.clear();
+    return lines;
+}
+
+double thread_cpu_seconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+struct answer
+{
+    bool ok = false;
+    qv::exif_error code = qv::exif_error::none;
+    QByteArray bytes;
+    int id = -1;
+};
+
+answer run(const QByteArray& data, int wait_ms = 10000)
+{
+    std::unique_ptr<qv::exif_response> r(qv::exiftool::start_task(QStringLiteral("/photos/a.jpg"),
+                                                                  QStringLiteral("read"), data));
+    answer a;
+    a.id = r->id;
+    a.ok = r->wait(wait_ms);
+    a.code = r->error_code();
+    a.bytes = r->result_bytes;
+    return a;
+}
+
+} // namespace
+
+class test_exiftool_worker : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString log_path;
+
+    QStringList fake_log() const
+    {
+        QFile f(log_path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    qint64 fake_pid() const
+    {
+        for (const QString& line : fake_log())
+            if (line.startsWith(QLatin1String("start ")))
+                return line.mid(6).toLongLong();
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Registered by a static initialiser of the shared library: proves
+        // the library's static objects are built before main's first call.
+        QVERIFY(QMetaType::type("qv::exif_response*") != QMetaType::UnknownType);
+        QVERIFY(dir.isValid());
+        previous_handler = qInstallMessageHandler(capture_handler);
+        QLoggingCategory::setFilterRules(QStringLiteral("exiftool.debug=true"));
+    }
+
+    void init()
+    {
+        log_path = dir.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
+        qputenv("FAKE_EXIFTOOL_LOG", log_path.toUtf8());
+        qunsetenv("FAKE_EXIFTOOL_STUBBORN");
+        qv::exiftool_seam::set_program(QStringLiteral(FAKE_EXIFTOOL));
+        take_captured();
+    }
+
+    void cleanup()
+    {
+        qunsetenv("FAKE_EXIFTOOL_STUBBORN");
+        qv::exiftool_seam::set_shutdown_waits(0, 0);
+        qv::exiftool::shutdown(false);
+        qv::exiftool_seam::reset();
+    }
+
+    // Must stay the first test that sends a request: the first id of the
+    // process is 0.
+    void ids_in_execute_line_and_marker()
+    {
+        qv::exiftool::init();
+        const answer first = run("-G1\n/photos/a.jpg\n");
+        QCOMPARE(first.id, 0);
+        QVERIFY(first.ok);
+        QCOMPARE(first.bytes, QByteArray("-Arg:0=-G1\n-Arg:1=/photos/a.jpg\n"));
+
+        for (int i = 1; i < 12; ++i)
+            QVERIFY(run("-x\n").ok);
+        // Windows ends the ready line with "\r\n"; both forms are accepted.
+        const answer twelfth = run("-fake-crlf\n");
+        QCOMPARE(twelfth.id, 12);
+        QVERIFY(twelfth.ok);
+        QCOMPARE(twelfth.bytes, QByteArray("-Arg:0=-fake-crlf\n"));
+
+        const QStringList log = fake_log();
+        QVERIFY(log.contains(QStringLiteral("command 0")));
+        QVERIFY(log.contains(QStringLiteral("command 12")));
+    }
+
+    void marker_split_across_reads()
+    {
+        qv::exiftool::init();
+        const answer a = run("-fake-split\n");
+        QVERIFY(a.ok);
+        QCOMPARE(a.bytes, QByteArray("-Arg:0=-fake-split\n"));
+        QVERIFY(run("-after\n").bytes == "-Arg:0=-after\n");
+    }
+
+    void marker_text_inside_a_value()
+    {
+        qv::exiftool::init();
+        const answer a = run("-fake-value-marker\n");
+        QVERIFY(a.ok);
+        // The whole answer, the value with the ready text included.
+        QCOMPARE(a.bytes, QStringLiteral("-Arg:0=-fake-value-marker\n-XMP:Title={ready%1}\n").arg(a.id).toUtf8());
+        // And nothing of it leaks into the next command's answer.
+        QCOMPARE(run("-next\n").bytes, QByteArray("-Arg:0=-next\n"));
+    }
+
+    void second_command_waits_for_first_marker()
+    {
+        qv::exiftool::init();
+        std::unique_ptr<qv::exif_response> slow(
+            qv::exiftool::start_task(QString(), QStringLiteral("read"), "-fake-sleep=300\n"));
+        std::unique_ptr<qv::exif_response> quick(
+            qv::exiftool::start_task(QString(), QStringLiteral("read"), "-quick\n"));
+        QVERIFY(quick->wait(10000));
+        QVERIFY(slow->ok());
+        QCOMPARE(quick->result_bytes, QByteArray("-Arg:0=-quick\n"));
+        QCOMPARE(slow->result_bytes, QByteArray("-Arg:0=-fake-sleep=300\n"));
+        QVERIFY2(!fake_log().contains(QStringLiteral("early input %1").arg(slow->id)),
+                 "the second command was sent while the first was in flight");
+    }
+
+    void restart_after_kill()
+    {
+        qv::exiftool::init();
+        QVERIFY(run("-one\n").ok);
+        const qint64 pid = fake_pid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QTest::qWait(200);
+
+        const answer a = run("-two\n");
+        QVERIFY(a.ok);
+        QCOMPARE(a.bytes, QByteArray("-Arg:0=-two\n"));
+        QCOMPARE(fake_log().filter(QStringLiteral("start ")).size(), 2);
+    }
+
+    void process_ends_with_command_in_flight()
+    {
+        qv::exiftool::init();
+        QElapsedTimer clock;
+        clock.start();
+        const answer dead = run("-fake-die\n", 60000);
+        QVERIFY(!dead.ok);
+        QCOMPARE(dead.code, qv::exif_error::failed);
+        QVERIFY2(clock.elapsed() < 5000, "the request waited for its time-out");
+
+        // The next command restarts the process and completes.
+        const answer next = run("-next\n");
+        QVERIFY(next.ok);
+        QCOMPARE(next.bytes, QByteArray("-Arg:0=-next\n"));
+    }
+
+    void missing_program_fails_promptly()
+    {
+        qv::exiftool_seam::set_program(dir.filePath(QStringLiteral("no-such-exiftool")));
+        qv::exiftool::init();
+        QCOMPARE(take_captured().filter(QStringLiteral("void qv::exiftool_worker_init(): Worker started: Failed")).size(),
+                 1);
+        QElapsedTimer clock;
+        clock.start();
+        const answer a = run("-x\n", 60000);
+        QVERIFY(!a.ok);
+        QCOMPARE(a.code, qv::exif_error::failed);
+        QVERIFY2(clock.elapsed() < 10000, "the request waited for its time-out");
+        const QStringList lines = take_captured();
+        QVERIFY(lines.contains(QStringLiteral("void qv::exiftool_worker::execute_task(): Failed to write data to "
+                                              "exiftool process. result=1.")));
+    }
+
+    void no_program_anywhere()
+    {
+        // Nothing beside the application and nothing on PATH.
+        qv::exiftool_seam::reset();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.path().toUtf8());
+        qv::exiftool::init();
+        qputenv("PATH", path);
+        const QString expected = QStringLiteral("Executable '%1/exiftool' does not exist...")
+                                     .arg(QCoreApplication::applicationDirPath());
+        QVERIFY(take_captured().contains(expected));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!run("-x\n", 60000).ok);
+        QVERIFY(clock.elapsed() < 10000);
+    }
+
+    void timeout_then_late_result_changes_nothing()
+    {
+        qv::exiftool::init();
+        auto* r = qv::exiftool::start_task(QString(), QStringLiteral("read"), "-fake-sleep=400\n");
+        QSignalSpy errors(r, &qv::exif_response::error);
+        QSignalSpy finished(r, &qv::exif_response::finished);
+        QSignalSpy ready(r, &qv::exif_response::ready);
+
+        QVERIFY(!r->wait(100));
+        QCOMPARE(r->error_code(), qv::exif_error::timeout);
+        QVERIFY(r->cancelled);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).value<qv::exif_error>(), qv::exif_error::timeout);
+        QCOMPARE(finished.count(), 1);
+
+        QTest::qWait(600); // the late answer arrives meanwhile
+        QVERIFY(!r->success);
+        QVERIFY(!r->ok());
+        QCOMPARE(ready.count(), 0);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(r->error_code(), qv::exif_error::timeout);
+        // A second wait gives the same answer at once.
+        QVERIFY(!r->wait(100));
+        delete r;
+
+        // A request released before its answer arrives: the answer is
+        // dropped, and the worker goes on with the next command.
+        auto* gone = qv::exiftool::start_task(QString(), QStringLiteral("read"), "-fake-sleep=200\n");
+        QVERIFY(!gone->wait(20));
+        delete gone;
+        const answer next = run("-next\n");
+        QVERIFY(next.ok);
+        QCOMPARE(next.bytes, QByteArray("-Arg:0=-next\n"));
+        QVERIFY(take_captured().contains(
+            QStringLiteral("void qv::exiftool_worker::read_output(): Current task response object was unset!")));
+    }
+
+    void result_before_wait_and_second_wait()
+    {
+        qv::exiftool::init();
+        std::unique_ptr<qv::exif_response> r(qv::exiftool::start_task(QString(), QStringLiteral("read"), "-x\n"));
+        QTest::qWait(300); // the answer is in before anyone waits
+        QVERIFY(r->wait(1000));
+        QVERIFY(r->ok());
+        QTimer* timer = r->timer;
+        QVERIFY(r->wait(1000));
+        QCOMPARE(r->timer, timer);
+    }
+
+    void fail_codes()
+    {
+        qv::exif_response a(-1, QString());
+        a.fail();
+        QCOMPARE(a.error_code(), qv::exif_error::failed);
+        qv::exif_response b(-1, QString());
+        b.fail(qv::exif_error::timeout);
+        QCOMPARE(b.error_code(), qv::exif_error::timeout);
+    }
+
+    void wait_sleeps_instead_of_spinning()
+    {
+        qv::exiftool::init();
+        QVERIFY(run("-warm\n").ok);
+        std::unique_ptr<qv::exif_response> r(
+            qv::exiftool::start_task(QString(), QStringLiteral("read"), "-fake-sleep=1000\n"));
+        QElapsedTimer clock;
+        clock.start();
+        const double before = thread_cpu_seconds();
+        QVERIFY(r->wait(10000));
+        const double used = thread_cpu_seconds() - before;
+        QVERIFY(clock.elapsed() >= 900);
+        QVERIFY2(used < 0.2, qPrintable(QStringLiteral("waiting used %1 s of CPU").arg(used)));
+    }
+
+    void shutdown_ladder_idle()
+    {
+        qputenv("FAKE_EXIFTOOL_STUBBORN", "1");
+        qv::exiftool_seam::set_shutdown_waits(10, 10);
+        qv::exiftool::init();
+        QVERIFY(run("-x\n").ok);
+        take_captured();
+
+        qv::exiftool::shutdown(false);
+        const QStringList lines = take_captured();
+        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal to process.")).size(), 24);
+        QCOMPARE(lines.filter(QStringLiteral("Sending kill signal to process.")).size(), 1);
+        QVERIFY(lines.contains(QStringLiteral("bool qv::exiftool_worker::shutdown(): Did 25 iterations, state: 0")));
+        QVERIFY(lines.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Ok")));
+        QVERIFY(fake_log().filter(QStringLiteral("term ignored")).size() >= 1);
+    }
+
+    void shutdown_ladder_with_command_in_flight()
+    {
+        qputenv("FAKE_EXIFTOOL_STUBBORN", "1");
+        qv::exiftool_seam::set_shutdown_waits(10, 30);
+        qv::exiftool::init();
+        std::unique_ptr<qv::exif_response> r(
+            qv::exiftool::start_task(QString(), QStringLiteral("read"), "-fake-hang\n"));
+        QTest::qWait(100);
+        take_captured();
+
+        QElapsedTimer clock;
+        clock.start();
+        qv::exiftool::shutdown(false);
+        const QStringList lines = take_captured();
+        // The whole grace time (5 waits) passes before the first signal.
+        QVERIFY(clock.elapsed() >= 5 * 30);
+        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal to process.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("Sending kill signal to process.")).size(), 1);
+        const int first_signal = lines.indexOf(QStringLiteral(
+            "bool qv::exiftool_worker::shutdown(): Sending termination signal to process."));
+        QVERIFY(first_signal >= 0);
+        QVERIFY(lines.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Ok")));
+    }
+
+    void shutdown_lets_command_in_flight_finish()
+    {
+        // A command in flight may be rewriting a photo: it must finish, not
+        // be cut short by a termination signal.
+        qv::exiftool_seam::set_shutdown_waits(10, 100);
+        qv::exiftool::init();
+        QVERIFY(run("-warm\n").ok);
+        std::unique_ptr<qv::exif_response> r(
+            qv::exiftool::start_task(QString(), QStringLiteral("write"), "-fake-sleep=300\n"));
+        QTest::qWait(20);
+        take_captured();
+        qv::exiftool::shutdown(false);
+        const QStringList lines = take_captured();
+        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal")).size(), 0);
+        QCOMPARE(lines.filter(QStringLiteral("Sending kill signal")).size(), 0);
+        const QStringList log = fake_log();
+        QVERIFY(log.contains(QStringLiteral("done %1").arg(r->id)));
+        QVERIFY(log.contains(QStringLiteral("exit")));
+        QVERIFY(!log.contains(QStringLiteral("term")));
+    }
+
+    void init_creates_one_worker_and_restarts_after_shutdown()
+    {
+        qv::exiftool::init();
+        qv::exiftool::init();
+        QCOMPARE(take_captured().filter(QStringLiteral("Worker started: Ok")).size(), 1);
+        QVERIFY(run("-x\n").ok);
+        qv::exiftool::shutdown(false);
+        qv::exiftool::init();
+        QVERIFY(run("-y\n").ok);
+        QCOMPARE(fake_log().filter(QStringLiteral("start ")).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(test_exiftool_worker)
+#include "test_exiftool_worker.moc"
