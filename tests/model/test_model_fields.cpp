@@ -265,5 +265,5 @@ void tst_model_fields::zone_text()
     QCOMPARE(model.timezone_text(path, true), zone);
 }
 
-QTEST_MAIN(tst_model_fields)
+QTEST_GUILESS_MAIN(tst_model_fields)
 #include "test_model_fields.moc"

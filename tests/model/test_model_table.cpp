@@ -465,6 +465,7 @@ void tst_model_table::header_data_data()
     QTest::newRow("initial order") << 1 << int(Qt::InitialSortOrderRole) << QVariant(0);
     QTest::newRow("alignment") << 2 << int(Qt::TextAlignmentRole) << QVariant(0x81);
     QTest::newRow("tool tip") << 0 << int(Qt::ToolTipRole) << QVariant();
+    QTest::newRow("beyond") << 3 << int(Qt::DisplayRole) << QVariant();
 }
 
 void tst_model_table::header_data()
@@ -474,6 +475,14 @@ void tst_model_table::header_data()
     QFETCH(QVariant, expected);
 
     memory_model model;
+    const QFont font = model.headerData(section, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    QCOMPARE(font.family(), QStringLiteral("FreeSansBold"));
+    QCOMPARE(font.weight(), 75);
+    QCOMPARE(font.pointSize(), 11);
+    // Row headers are the base class's: numbers from 1.
+    QCOMPARE(model.headerData(section, Qt::Vertical, Qt::DisplayRole).toInt(), section + 1);
+    QVERIFY(!model.headerData(section, Qt::Vertical, Qt::FontRole).isValid());
+
     const QVariant value = model.headerData(section, Qt::Horizontal, role);
     QCOMPARE(value.isValid(), expected.isValid());
     if (expected.isValid()) {
@@ -680,5 +689,5 @@ void tst_model_table::resort_after_load()
     QCOMPARE(column(model, 0), (QStringList{"f.jpg", "e.jpg"}));
 }
 
-QTEST_MAIN(tst_model_table)
+QTEST_GUILESS_MAIN(tst_model_table)
 #include "test_model_table.moc"
