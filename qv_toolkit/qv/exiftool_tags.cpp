@@ -1,0 +1,301 @@
+// Tag operations of the ExifTool bridge: the command texts for reading and
+// writing, the parse of ExifTool's argument-form output and the operations on
+// tag maps. The worker and the requests live in exiftool.cpp.
+
+#include "qv/exif_tag_tables.h"
+#include "qv/exiftool.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <string_view>
+
+namespace qv {
+
+namespace {
+
+constexpr int request_timeout_ms = 60000;
+
+// Every argument travels as one line of ExifTool's standard input. A line
+// break would split it into arguments of the sender's choosing (a read can
+// become a write of other files), and a NUL would cut the command short, so
+// text holding any of them is never sent.
+bool splits_argument(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QChar(0));
+}
+
+// Makes the offending text readable in one log line.
+QString escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case 0: out += QLatin1String("\\0"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool refuse_if_split(const char* signature, const char* what, const QString& text)
+{
+    if (!splits_argument(text))
+        return false;
+    qCWarning(exiftool_category, "%s: Not sending %s '%s': it holds a line break or NUL.", signature, what,
+              escaped(text).toUtf8().constData());
+    return true;
+}
+
+// Checks the file and every tag text of a command before anything is sent.
+bool refuse_command(const char* signature, const QString& file, const QStringList& tags, const exif_tag_map* map)
+{
+    if (file.isEmpty()) {
+        // An empty path would make ExifTool act on the current folder.
+        qCWarning(exiftool_category, "%s: Not sending a command without a file.", signature);
+        return true;
+    }
+    if (refuse_if_split(signature, "file", file))
+        return true;
+    for (const QString& tag : tags)
+        if (refuse_if_split(signature, "tag", tag))
+            return true;
+    if (map) {
+        for (auto it = map->cbegin(); it != map->cend(); ++it) {
+            if (refuse_if_split(signature, "tag", it.key()) || refuse_if_split(signature, "value", it.value()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The path as ExifTool gets it. A relative path (which is also the only kind
+// that can begin with "-") would be taken for an option, so it goes out in
+// absolute form; the caller's text stays the file's name everywhere else.
+QString path_argument(const QString& file)
+{
+    if (QDir::isRelativePath(file) || file.startsWith(QLatin1Char('-')))
+        return QDir::current().absoluteFilePath(file);
+    return file;
+}
+
+QByteArray read_command(const QString& file, bool group1)
+{
+    QString text;
+    if (group1)
+        text += QLatin1String("-G1\n");
+    text += path_argument(file);
+    text += QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+QByteArray read_specific_command(const QString& file, const QStringList& tags)
+{
+    QString text;
+    for (const QString& tag : tags)
+        text += QLatin1Char('-') + tag + QLatin1Char('\n');
+    text += path_argument(file);
+    text += QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+QByteArray write_command(const QString& file, const exif_tag_map& tags)
+{
+    QString text = QStringLiteral("\n%1\n-overwrite_original_in_place\n-m\n").arg(path_argument(file));
+    // Key and value go in with one substitution, so a "%1" inside a value
+    // stays literal.
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+        text += QStringLiteral("-%1=%2\n").arg(it.key(), it.value());
+    return text.toUtf8();
+}
+
+QString decoded(const QByteArray& bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    return QString::fromUtf8(bytes.constData(), nul < 0 ? bytes.size() : nul);
+}
+
+// Argument-form output: one "-Key=Value" per line.
+exif_tag_map parse_tags(const QByteArray& bytes)
+{
+    exif_tag_map tags;
+    const QStringList lines = decoded(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.mid(1, eq - 1).trimmed();
+        // Everything after the first "=" is the value, so a value that holds
+        // "=" itself reads back exactly as it was written. Trimming also
+        // drops the "\r" of Windows line ends.
+        tags.insert(key, line.mid(eq + 1).trimmed());
+    }
+    return tags;
+}
+
+// ExifTool's summary counts one line per outcome, e.g.
+// "    1 image files updated" or "    1 image files unchanged".
+bool reports_written(const QString& output)
+{
+    static const QRegularExpression done(QStringLiteral("^\\s*([0-9]+) image files (updated|unchanged)\\s*$"),
+                                         QRegularExpression::MultilineOption);
+    auto matches = done.globalMatch(output);
+    while (matches.hasNext()) {
+        if (matches.next().captured(1).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+exif_response* refused_request(const QString& file)
+{
+    // Never sent, so it carries no id of the sequence; it has failed before
+    // anyone waits for it.
+    auto* response = new exif_response(-1, file);
+    response->give_up();
+    return response;
+}
+
+} // namespace
+
+exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
+{
+    static const char* const signature = "static exif_tag_map qv::exiftool::read_tags(const QString&, bool, bool)";
+    if (refuse_command(signature, file, {}, nullptr))
+        return {};
+
+    exiftool_worker_init();
+    exif_response* response = start_task(file, QStringLiteral("read"), read_command(file, group1));
+    exif_tag_map tags;
+    if (response->wait(request_timeout_ms))
+        tags = parse_tags(response->result_bytes);
+    if (verbose && exiftool_category().isDebugEnabled())
+        qCDebug(exiftool_category) << file << tags;
+    response->deleteLater();
+    return tags;
+}
+
+exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList& tags)
+{
+    static const char* const signature =
+        "static exif_tag_map qv::exiftool::read_specific_tags(const QString&, const QStringList&)";
+    if (refuse_command(signature, file, tags, nullptr))
+        return {};
+
+    exiftool_worker_init();
+    exif_response* response =
+        start_task(file, QStringLiteral("read specific tags"), read_specific_command(file, tags));
+    exif_tag_map result;
+    if (response->wait(request_timeout_ms))
+        result = parse_tags(response->result_bytes);
+    response->deleteLater();
+    return result;
+}
+
+exif_response* exiftool::start_write_tags(const QString& file, const exif_tag_map& tags)
+{
+    static const char* const signature =
+        "static qv::exif_response* qv::exiftool::start_write_tags(const QString&, const exif_tag_map&)";
+    if (refuse_command(signature, file, {}, &tags))
+        return refused_request(file);
+
+    exiftool_worker_init();
+    return start_task(file, QStringLiteral("write"), write_command(file, tags));
+}
+
+bool exiftool::write_tags(const QString& file, const exif_tag_map& tags)
+{
+    static const char* const signature = "static bool qv::exiftool::write_tags(const QString&, const exif_tag_map&)";
+    exif_response* response = start_write_tags(file, tags);
+    bool done = false;
+    if (response->wait(request_timeout_ms)) {
+        const QString output = decoded(response->result_bytes);
+        // A write whose every assignment ExifTool rejected prints nothing on
+        // standard output ("Nothing to do." goes to standard error), so only
+        // an explicit "updated" or "unchanged" counts as done.
+        done = !output.contains(QLatin1String("files weren't updated due to errors")) && reports_written(output);
+        if (!done)
+            qCWarning(exiftool_category, "%s: Failed to execute command on '%s': '%s'.", signature,
+                      file.toUtf8().constData(), output.toUtf8().constData());
+    }
+    response->deleteLater();
+    return done;
+}
+
+void exiftool::add_software_tags(exif_tag_map& tags)
+{
+    const QString software =
+        QStringLiteral("%1 - %2").arg(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    tags.insert(QStringLiteral("Software"), software);
+    tags.insert(QStringLiteral("CreatorTool"), software);
+}
+
+bool exiftool::write_software_tags(const QString& file)
+{
+    exif_tag_map tags;
+    add_software_tags(tags);
+    return write_tags(file, tags);
+}
+
+exif_tag_map exiftool::filter_tags(const exif_tag_map& tags, bool keep_file_tags)
+{
+    static const QStringList file_tags = {QStringLiteral("FileName"), QStringLiteral("Directory")};
+    static const QStringList look_tags = {
+        QStringLiteral("LookAmount"),
+        QStringLiteral("LookGroup"),
+        QStringLiteral("LookName"),
+        QStringLiteral("LookParametersCameraProfile"),
+        QStringLiteral("LookParametersConvertToGrayscale"),
+        QStringLiteral("LookParametersLookTable"),
+        QStringLiteral("LookParametersProcessVersion"),
+        QStringLiteral("LookParametersToneCurvePV2012"),
+        QStringLiteral("LookParametersToneCurvePV2012Blue"),
+        QStringLiteral("LookParametersToneCurvePV2012Green"),
+        QStringLiteral("LookParametersToneCurvePV2012Red"),
+        QStringLiteral("LookParametersVersion"),
+        QStringLiteral("LookSupportsAmount"),
+        QStringLiteral("LookSupportsMonochrome"),
+        QStringLiteral("LookSupportsOutputReferred"),
+        QStringLiteral("LookUuid"),
+        QStringLiteral("OverrideLookVignette"),
+    };
+    static const QStringList image_structure_tags = {
+        QStringLiteral("ThumbnailLength"),  QStringLiteral("ThumbnailOffset"),
+        QStringLiteral("ThumbnailImage"),   QStringLiteral("PhotoshopThumbnail"),
+        QStringLiteral("Compression"),      QStringLiteral("BitsPerSample"),
+        QStringLiteral("SamplesPerPixel"),  QStringLiteral("YCbCrPositioning"),
+        QStringLiteral("YCbCrSubSampling"), QStringLiteral("ComponentsConfiguration"),
+        QStringLiteral("ImageHeight"),      QStringLiteral("ImageWidth"),
+    };
+
+    const auto excluded = [](const QString& key) {
+        // The excluded names are sorted by bytes, which for these ASCII
+        // names is also the order of the UTF-8 key.
+        const QByteArray bytes = key.toUtf8();
+        return std::binary_search(exif_excluded_tags.begin(), exif_excluded_tags.end(),
+                                  std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    };
+
+    exif_tag_map result = tags;
+    for (auto it = result.begin(); it != result.end();) {
+        const QString& key = it.key();
+        const bool drop = excluded(key) || look_tags.contains(key)
+                          || (!keep_file_tags && file_tags.contains(key)) || image_structure_tags.contains(key);
+        it = drop ? result.erase(it) : std::next(it);
+    }
+    return result;
+}
+
+} // namespace qv
