@@ -573,6 +573,15 @@ void tst_model_table::sort_by_file_name_data()
                                         << QStringList{"/z/a.jpg", "/a/z.jpg"};
     QTest::newRow("descending") << QStringList{"/p/a.jpg", "/p/b.jpg"} << int(Qt::DescendingOrder)
                                 << QStringList{"/p/b.jpg", "/p/a.jpg"};
+    // Names are compared the way the user's language orders them: the run
+    // under a German locale sees letters before case and accents.
+    const QStringList letters{"/p/f.jpg", "/p/\u00e9.jpg", "/p/a.jpg", "/p/B.jpg"};
+    if (QLocale::system().name().startsWith(QLatin1String("de")))
+        QTest::newRow("language order") << letters << int(Qt::AscendingOrder)
+                                        << QStringList{"/p/a.jpg", "/p/B.jpg", "/p/\u00e9.jpg", "/p/f.jpg"};
+    else
+        QTest::newRow("code order") << letters << int(Qt::AscendingOrder)
+                                    << QStringList{"/p/B.jpg", "/p/a.jpg", "/p/f.jpg", "/p/\u00e9.jpg"};
     QTest::newRow("numbers") << QStringList{"/p/IMG_10.jpg", "/p/IMG_02.jpg", "/p/IMG_1.jpg"}
                              << int(Qt::AscendingOrder)
                              << QStringList{"/p/IMG_02.jpg", "/p/IMG_1.jpg", "/p/IMG_10.jpg"};
