@@ -121,14 +121,14 @@ QVector<tag_template> camera_tags()
     add("Photoshop", "YResolution", {"72"});
     add("Photoshop", "DisplayedUnitsY", {"inches"});
     add("Photoshop", "IPTCDigest", unique);
-    for (const char* n : {"ImageSize", "Megapixels", "ScaleFactor35efl", "ShutterSpeed", "SubSecCreateDate",
-                          "SubSecDateTimeOriginal", "SubSecModifyDate", "Aperture", "LightValue", "FOV",
-                          "FocalLength35efl", "HyperfocalDistance", "CircleOfConfusion", "GPSLatitude",
+    add("Composite", "ImageSize", {"6000x4000", "4000x6000"});
+    add("Composite", "Megapixels", {"24.0"});
+    add("Composite", "ScaleFactor35efl", {"1.6"});
+    add("Composite", "CircleOfConfusion", {"0.019 mm"});
+    for (const char* n : {"ShutterSpeed", "SubSecCreateDate", "SubSecDateTimeOriginal", "SubSecModifyDate",
+                          "Aperture", "LightValue", "FOV", "FocalLength35efl", "HyperfocalDistance", "GPSLatitude",
                           "GPSLongitude", "GPSPosition", "GPSAltitude", "GPSDateTime", "DOF"})
-        add("Composite", n, n == QByteArray("ImageSize") || n == QByteArray("Megapixels")
-                                || n == QByteArray("ScaleFactor35efl") || n == QByteArray("CircleOfConfusion")
-                                ? QStringList{"6000x4000", "24.0", "1.6", "0.019 mm"}
-                                : unique);
+        add("Composite", n, unique);
 
     // The maker notes make up most of a camera file's tags: settings that
     // repeat from shot to shot, and a few counters and measurements.
