@@ -626,7 +626,7 @@ int main(int argc, char** argv)
     out.write("gui/checkbox/icon_check.png", check_mark(16, text_color));
 
     out.write("gui/combobox/arrow.png",
-              filled_triangle(24, 24, QPolygonF({QPointF(7.0, 9.5), QPointF(17.0, 9.5), QPointF(12.0, 15.0)}),
+              filled_triangle(24, 24, QPolygonF({QPointF(6.5, 9.0), QPointF(17.5, 9.0), QPointF(12.0, 15.5)}),
                               text_color));
 
     out.write("gui/fader/groove_horizontal.png", fader_groove(true));
