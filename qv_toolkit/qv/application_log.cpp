@@ -82,11 +82,8 @@ application_log::~application_log()
     }
     window->close();
     timer.stop();
-    // Once the application object is gone no event loop will delete it later.
-    if (QCoreApplication::instance())
-        window->deleteLater();
-    else
-        delete window;
+    // May run from inside a handler of the window itself, so not deleted here.
+    window->deleteLater();
 }
 
 void application_log::install()
