@@ -14,6 +14,7 @@ libimage-exiftool-perl
 fonts-freefont-ttf
 colord-data
 liblcms2-utils
+liblcms2-dev
 tzdata
 locales
 "
