@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 
@@ -427,6 +428,28 @@ private slots:
         QVERIFY(qv::confirm_language_restart(nullptr, QStringLiteral("en")));
         QVERIFY(seen->shown);
         QSettings().remove(QStringLiteral("lang"));
+        // The quit request stands: a new event loop ends at once.
+        QEventLoop loop;
+        QCOMPARE(loop.exec(), -1);
+        // A full application loop clears the request again for the tests that follow.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    void restart_question_in_german()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/translations/toolkit_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        QSettings().setValue(QStringLiteral("lang"), QStringLiteral("de"));
+        auto seen = answer_next_box(QMessageBox::No);
+        QVERIFY(!qv::confirm_language_restart(nullptr, QStringLiteral("en")));
+        QCoreApplication::removeTranslator(&german);
+        QSettings().remove(QStringLiteral("lang"));
+        QVERIFY(seen->shown);
+        QCOMPARE(seen->title, QStringLiteral("Sprache der Anwendung geändert"));
+        QVERIFY(seen->buttons.contains(QStringLiteral("Jetzt beenden")));
+        QVERIFY(seen->buttons.contains(QStringLiteral("Weiterarbeiten")));
     }
 
     void forwarding()
