@@ -334,5 +334,6 @@ void toolkit_resources_test::committed_images_match_the_generator()
     }
 }
 
-QTEST_MAIN(toolkit_resources_test)
+// Images, profiles and translations need no window system.
+QTEST_GUILESS_MAIN(toolkit_resources_test)
 #include "toolkit_resources_test.moc"

@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr double pi = 3.14159265358979323846;
+
 // The dark palette.
 const QColor window_color(47, 47, 47);
 const QColor text_color(198, 213, 210);
@@ -299,7 +301,7 @@ QImage poti_scale()
     const QPointF centre(20.0, 20.0);
     // Eleven ticks over 270 degrees, open at the bottom.
     for (int i = 0; i <= 10; ++i) {
-        const double angle = (225.0 - 27.0 * i) * M_PI / 180.0;
+        const double angle = (225.0 - 27.0 * i) * pi / 180.0;
         const QPointF dir(std::cos(angle), -std::sin(angle));
         const double inner = (i % 5 == 0) ? 14.5 : 16.0;
         p.drawLine(centre + dir * inner, centre + dir * 19.0);
@@ -491,7 +493,7 @@ QImage settings_icon()
         const QPointF centre(8.0, 8.0);
         p.setPen(QPen(icon_color, 2.0, Qt::SolidLine, Qt::FlatCap));
         for (int i = 0; i < 8; ++i) {
-            const double a = i * M_PI / 4.0;
+            const double a = i * pi / 4.0;
             const QPointF dir(std::cos(a), std::sin(a));
             p.drawLine(centre + dir * 4.5, centre + dir * 7.0);
         }
@@ -626,7 +628,7 @@ int main(int argc, char** argv)
     out.write("gui/checkbox/icon_check.png", check_mark(16, text_color));
 
     out.write("gui/combobox/arrow.png",
-              filled_triangle(24, 24, QPolygonF({QPointF(7.0, 9.5), QPointF(17.0, 9.5), QPointF(12.0, 15.0)}),
+              filled_triangle(24, 24, QPolygonF({QPointF(6.5, 9.0), QPointF(17.5, 9.0), QPointF(12.0, 15.5)}),
                               text_color));
 
     out.write("gui/fader/groove_horizontal.png", fader_groove(true));
