@@ -13,5 +13,7 @@ export XDG_RUNTIME_DIR="$root/runtime"
 export TMPDIR="$root/tmp"
 export TZ="$tz" LC_ALL="$locale" LANG="$locale" LANGUAGE=
 export QT_QPA_PLATFORM=offscreen
+# Only read by sanitizer builds.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset DISPLAY WAYLAND_DISPLAY QT_LOGGING_RULES QT_MESSAGE_PATTERN 2>/dev/null || true
 "$@"

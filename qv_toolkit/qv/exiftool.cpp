@@ -283,11 +283,16 @@ private:
     int scan_from = 0;
 };
 
-namespace {
-
 QThread* exiftool_worker_thread = nullptr;
 exiftool_worker* exiftool_worker_instance = nullptr;
 Q_GLOBAL_STATIC(QMutex, exiftool_mutex)
+
+void exiftool_on_about_to_quit()
+{
+    exiftool::shutdown(true);
+}
+
+namespace {
 
 // Holds the bridge's lock unless it has already been destroyed at exit.
 class bridge_lock
@@ -346,11 +351,6 @@ QStringList exiftool_arguments()
             QStringLiteral("-args"), QStringLiteral("-a"), QStringLiteral("-sort"), QStringLiteral("-fast"),
             QStringLiteral("-userParam"),
             QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())};
-}
-
-void exiftool_on_about_to_quit()
-{
-    exiftool::shutdown(true);
 }
 
 } // namespace

@@ -48,6 +48,7 @@ sub next_line {
             return $line;
         }
         my $got = sysread(STDIN, my $chunk, 65536);
+        next if !defined $got && $!{EINTR};    # an ignored SIGTERM
         return undef unless $got;
         $inbuf .= $chunk;
     }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Answers the next modal dialog of type W from a timer, so a test that calls a
+// blocking function never waits for a user. act must close the dialog. Gives
+// up after about five seconds, or as soon as keep_waiting says no, so a test
+// that never opens a dialog does not leave a timer behind.
+template<typename W>
+void answer_next_modal(std::function<void(W*)> act, std::function<bool()> keep_waiting = {})
+{
+    auto* timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act, keep_waiting] {
+        const bool wanted = !keep_waiting || keep_waiting();
+        auto* dialog = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!wanted || !dialog || !dialog->isVisible()) {
+            if (!wanted || ++*tries > 500) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+// What a modal message box showed before the test answered it.
+struct seen_box
+{
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool cancelled = false; // set to stop waiting for a box
+};
+
+// Answers the next modal message box by clicking the given button (or
+// rejecting it when the box has no such button) and records what it showed.
+inline std::shared_ptr<seen_box> answer_next_box(QMessageBox::StandardButton button)
+{
+    auto seen = std::make_shared<seen_box>();
+    answer_next_modal<QMessageBox>(
+        [seen, button](QMessageBox* box) {
+            seen->shown = true;
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->icon = box->icon();
+            for (QAbstractButton* b : box->buttons())
+                seen->buttons << b->text();
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+            else
+                box->reject();
+        },
+        [seen] { return !seen->cancelled; });
+    return seen;
+}
