@@ -1,4 +1,4 @@
-#include "qv/console_lock.h"
+#include "qv/console_mutex.h"
 
 #include "qv/console_lock.h"
 
