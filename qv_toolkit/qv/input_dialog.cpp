@@ -57,12 +57,15 @@ const char* const flat_sheet =
     "QScrollBar::sub-line:vertical{background: black; height: 0px; subcontrol-position: top; subcontrol-origin: "
     "margin;}";
 
-void prepare(QInputDialog& dialog, const QString& title, const QString& label)
+void prepare(QInputDialog& dialog, const QString& title, const QString& label,
+             QInputDialog::InputDialogOptions options = {})
 {
     if (input_dialog_flat_style)
         style_input_dialog_flat(&dialog);
     else
         style_input_dialog(&dialog);
+    if (options)
+        dialog.setOptions(options);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
 }
@@ -135,13 +138,7 @@ QString get_multi_line_text(QWidget* parent, const QString& title, const QString
                             bool* ok, Qt::WindowFlags flags, Qt::InputMethodHints hints)
 {
     QInputDialog dialog(parent, flags);
-    if (input_dialog_flat_style)
-        style_input_dialog_flat(&dialog);
-    else
-        style_input_dialog(&dialog);
-    dialog.setOptions(QInputDialog::UsePlainTextEditForTextInput);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
+    prepare(dialog, title, label, QInputDialog::UsePlainTextEditForTextInput);
     dialog.setTextValue(text);
     dialog.setInputMethodHints(hints);
     return run(dialog, ok) ? dialog.textValue() : QString();
