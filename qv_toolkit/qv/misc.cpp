@@ -263,6 +263,24 @@ int full_year(int two_digit_year)
     return two_digit_year < 70 ? 2000 + two_digit_year : 1900 + two_digit_year;
 }
 
+// day.month.year or month/day/year, told by the characters at 2 and 5; the
+// year runs from 6 to the end. Any other text leaves the fields alone.
+void read_dotted_or_slashed(const std::string& text, int& day, int& month, int& year)
+{
+    const size_t year_length = text.size() - 6;
+    if (text[2] == '.') {
+        if (text[5] == '.') {
+            day = lenient_field(text, 0, 2);
+            month = lenient_field(text, 3, 2);
+            year = lenient_field(text, 6, year_length);
+        }
+    } else if (text[2] == '/' && text[5] == '/') {
+        month = lenient_field(text, 0, 2);
+        day = lenient_field(text, 3, 2);
+        year = lenient_field(text, 6, year_length);
+    }
+}
+
 } // namespace
 
 int32_t parse_date(const std::string& text)
@@ -272,22 +290,15 @@ int32_t parse_date(const std::string& text)
     int year = 0;
 
     if (text.size() == 8) {
+        // A dash at 2 decides for year-month-day even when 5 does not agree.
         if (text[2] == '-') {
             if (text[5] == '-') {
                 year = lenient_field(text, 0, 2);
                 month = lenient_field(text, 3, 2);
                 day = lenient_field(text, 6, 2);
             }
-        } else if (text[2] == '.') {
-            if (text[5] == '.') {
-                day = lenient_field(text, 0, 2);
-                month = lenient_field(text, 3, 2);
-                year = lenient_field(text, 6, 2);
-            }
-        } else if (text[2] == '/' && text[5] == '/') {
-            month = lenient_field(text, 0, 2);
-            day = lenient_field(text, 3, 2);
-            year = lenient_field(text, 6, 2);
+        } else {
+            read_dotted_or_slashed(text, day, month, year);
         }
         year = full_year(year);
     } else if (text.size() == 10) {
@@ -295,16 +306,8 @@ int32_t parse_date(const std::string& text)
             year = lenient_field(text, 0, 4);
             month = lenient_field(text, 5, 2);
             day = lenient_field(text, 8, 2);
-        } else if (text[2] == '.') {
-            if (text[5] == '.') {
-                day = lenient_field(text, 0, 2);
-                month = lenient_field(text, 3, 2);
-                year = lenient_field(text, 6, 4);
-            }
-        } else if (text[2] == '/' && text[5] == '/') {
-            month = lenient_field(text, 0, 2);
-            day = lenient_field(text, 3, 2);
-            year = lenient_field(text, 6, 4);
+        } else {
+            read_dotted_or_slashed(text, day, month, year);
         }
     }
 
