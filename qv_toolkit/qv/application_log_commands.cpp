@@ -41,20 +41,17 @@ void application_log::on_command_entered()
 
     const QString line = filter->text();
     const QString lower = line.toLower();
-    const QString* picked = nullptr;
-    const command* picked_command = nullptr;
+    const std::pair<const QString, command>* picked = nullptr;
     for (const auto& entry : commands) {
-        if (lower.startsWith(entry.first) && (!picked || entry.first.size() > picked->size())) {
-            picked = &entry.first;
-            picked_command = &entry.second;
-        }
+        if (lower.startsWith(entry.first) && (!picked || entry.first.size() > picked->first.size()))
+            picked = &entry;
     }
-    if (!picked_command)
+    if (!picked)
         return;
 
     // The action may register commands; keep what it needs out of the table.
-    const auto action = picked_command->action;
-    action(line.mid(picked->size()));
+    const auto action = picked->second.action;
+    action(line.mid(picked->first.size()));
     filter->clear();
 }
 
