@@ -13,21 +13,19 @@ void detail::dark_scroll_bars(QAbstractScrollArea* area)
     QStyle* style = QStyleFactory::create(QStringLiteral("fusion"));
     if (style)
         style->setParent(area);
+    const auto dress = [style](QScrollBar* bar, const QString& sheet) {
+        if (style)
+            bar->setStyle(style);
+        bar->setStyleSheet(sheet);
+    };
 
-    QScrollBar* vertical = area->verticalScrollBar();
-    if (style)
-        vertical->setStyle(style);
-    vertical->setStyleSheet(QStringLiteral(
+    dress(area->verticalScrollBar(), QStringLiteral(
         "QScrollBar:vertical {    border: none;    background-color:rgb(47,47,47);    width:11px;        margin: 0px "
         "0px 0px 0px;}QScrollBar::handle:vertical {    border: 1px solid black;    border-radius: 5px;    background: "
         "rgb(0,0,0);    min-height: 20px;}QScrollBar::add-line:vertical {    background: black;    height: 0px;    "
         "subcontrol-position: bottom;    subcontrol-origin: margin;}QScrollBar::sub-line:vertical {    background: "
         "black;    height: 0px;    subcontrol-position: top;    subcontrol-origin: margin;}"));
-
-    QScrollBar* horizontal = area->horizontalScrollBar();
-    if (style)
-        horizontal->setStyle(style);
-    horizontal->setStyleSheet(QStringLiteral(
+    dress(area->horizontalScrollBar(), QStringLiteral(
         "QScrollBar:horizontal {    border: none;    background-color:rgb(47,47,47);    height:11px;        margin: "
         "0px 0px 0px 0px;}QScrollBar::handle:horizontal {    border: 1px solid black;    border-radius: 5px;    "
         "background: rgb(0,0,0);    min-width: 20px;}QScrollBar::add-line:horizontal {    background: black;    "
