@@ -13,7 +13,7 @@ void checkbox_flat::paintEvent(QPaintEvent* e)
     QCheckBox::paintEvent(e);
     // The drawn size comes from checked_image; without it there is no aspect
     // to keep (0 / 0), so nothing is drawn.
-    if (checked_image.isNull() || checked_image.height() <= 0)
+    if (checked_image.isNull())
         return;
 
     const double ratio = double(checked_image.width()) / double(checked_image.height());
