@@ -13,8 +13,8 @@ namespace qv {
 // language alone.
 extern const QList<QLocale> supported_languages;
 
-// Language codes known to the toolkit. Korean is "kr" for compatibility with
-// existing translation files.
+// Language codes known to the toolkit. Korean is "kr", not the ISO code "ko":
+// translation files are named with these codes.
 extern const QMap<QLocale::Language, QString> language_codes;
 
 // The interface-language code stored under key, or the system language when
