@@ -74,11 +74,7 @@ int child_ui_language(int argc, char** argv)
 // Reports a shown fatal dialog on standard error, then closes it.
 void report_fatal_dialog()
 {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    answer_next_modal<QMessageBox>([](QMessageBox* box) {
         QString text = box->text();
         text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
         std::fprintf(stderr, "DIALOG|%s|%s|%d\n", qPrintable(box->windowTitle()), qPrintable(text),
@@ -86,7 +82,6 @@ void report_fatal_dialog()
         std::fflush(stderr);
         box->button(QMessageBox::Ok)->click();
     });
-    timer->start(20);
 }
 
 int child_fatal(int argc, char** argv)
