@@ -85,12 +85,12 @@ QString application_log::save_log()
     const QByteArray data = report.toUtf8();
     const qint64 written = file.write(data);
     if (written != data.size()) {
+        // All markers in one go: the path may itself hold "%2" or "%3".
         message_box::warning(window, tr("Failed to save application logs"),
                              tr("Failed to write the complete application logs to\n%1\n\n"
                                 "Could only write %2/%3 bytes. The disk might be full.")
-                                 .arg(path)
-                                 .arg(qMax<qint64>(written, 0))
-                                 .arg(data.size()),
+                                 .arg(path, QString::number(qMax<qint64>(written, 0)),
+                                      QString::number(data.size())),
                              QMessageBox::Ok, QMessageBox::NoButton);
     }
     if (!file.flush())

@@ -451,6 +451,49 @@ private slots:
         set_desktop(QString());
     }
 
+    // A full disk: the partial file stays and is still reported as saved, after
+    // a warning with the counts. The folder name holds place markers of its own,
+    // which must come out literally.
+    void save_short_write()
+    {
+        if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+            QSKIP("no /dev/full");
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString folder = root.path() + QStringLiteral("/disk %2 of %3");
+        QVERIFY(QDir().mkpath(folder));
+        set_desktop(folder);
+        // The file name carries the second of the save; every name the next
+        // seconds can give leads to the full device.
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (qint64 second = now; second < now + 30; ++second)
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"),
+                                folder + QStringLiteral("/Horalto Log %1.log").arg(second)));
+
+        // Larger than the file's write buffer, so the write itself meets the full disk.
+        auto* log = qv::application_log::instance();
+        clear_log();
+        log->add_data(application_name, QString(20000, QLatin1Char('x')) + QLatin1Char('\n'));
+        const QByteArray report = log->full_report().toUtf8();
+
+        auto warning = answer_next_box(QMessageBox::Ok);
+        const QString path = log->save_log();
+        QVERIFY(warning->shown);
+        QVERIFY2(path.startsWith(folder + QLatin1String("/Horalto Log ")), qPrintable(path));
+        QCOMPARE(warning->title, QStringLiteral("Failed to save application logs"));
+        QCOMPARE(warning->icon, QMessageBox::Warning);
+        // The report may have grown by a poll since it was measured above.
+        const QRegularExpressionMatch text =
+            QRegularExpression(QStringLiteral("^Failed to write the complete application logs to\n(.*)\n\n"
+                                              "Could only write 0/(\\d+) bytes\\. The disk might be full\\.$"))
+                .match(warning->text);
+        QVERIFY2(text.hasMatch(), qPrintable(warning->text));
+        QCOMPARE(text.captured(1), path);
+        QVERIFY(text.captured(2).toLongLong() >= report.size());
+
+        set_desktop(QString());
+    }
+
     void network_report_of_loopback()
     {
         QNetworkInterface loopback;
