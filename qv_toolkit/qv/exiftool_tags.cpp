@@ -91,21 +91,12 @@ QString path_argument(const QString& file)
     return file;
 }
 
-QByteArray read_command(const QString& file, bool group1)
+// A read: one line per option, then the file.
+QByteArray read_command(const QStringList& options, const QString& file)
 {
     QString text;
-    if (group1)
-        text += QLatin1String("-G1\n");
-    text += path_argument(file);
-    text += QLatin1Char('\n');
-    return text.toUtf8();
-}
-
-QByteArray read_specific_command(const QString& file, const QStringList& tags)
-{
-    QString text;
-    for (const QString& tag : tags)
-        text += QLatin1Char('-') + tag + QLatin1Char('\n');
+    for (const QString& option : options)
+        text += option + QLatin1Char('\n');
     text += path_argument(file);
     text += QLatin1Char('\n');
     return text.toUtf8();
@@ -159,6 +150,19 @@ bool reports_written(const QString& output)
     return false;
 }
 
+// Sends a read and waits for its answer; a failed or timed-out request gives
+// an empty map.
+exif_tag_map run_read(const QString& file, const QString& operation, const QByteArray& command)
+{
+    exiftool_worker_init();
+    exif_response* response = exiftool::start_task(file, operation, command);
+    exif_tag_map tags;
+    if (response->wait(request_timeout_ms))
+        tags = parse_tags(response->result_bytes);
+    response->deleteLater();
+    return tags;
+}
+
 exif_response* refused_request(const QString& file)
 {
     // Never sent, so it carries no id of the sequence; it has failed before
@@ -176,14 +180,10 @@ exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
     if (refuse_command(signature, file, {}, nullptr))
         return {};
 
-    exiftool_worker_init();
-    exif_response* response = start_task(file, QStringLiteral("read"), read_command(file, group1));
-    exif_tag_map tags;
-    if (response->wait(request_timeout_ms))
-        tags = parse_tags(response->result_bytes);
+    const QStringList options = group1 ? QStringList{QStringLiteral("-G1")} : QStringList{};
+    const exif_tag_map tags = run_read(file, QStringLiteral("read"), read_command(options, file));
     if (verbose && exiftool_category().isDebugEnabled())
         qCDebug(exiftool_category) << file << tags;
-    response->deleteLater();
     return tags;
 }
 
@@ -194,14 +194,10 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
     if (refuse_command(signature, file, tags, nullptr))
         return {};
 
-    exiftool_worker_init();
-    exif_response* response =
-        start_task(file, QStringLiteral("read specific tags"), read_specific_command(file, tags));
-    exif_tag_map result;
-    if (response->wait(request_timeout_ms))
-        result = parse_tags(response->result_bytes);
-    response->deleteLater();
-    return result;
+    QStringList options;
+    for (const QString& tag : tags)
+        options << QLatin1Char('-') + tag;
+    return run_read(file, QStringLiteral("read specific tags"), read_command(options, file));
 }
 
 exif_response* exiftool::start_write_tags(const QString& file, const exif_tag_map& tags)
