@@ -268,8 +268,6 @@ private:
     static QByteArray execute_line(int id);
     static QByteArray ready_marker(int id);
     int find_marker(int& marker_end) const;
-    void drain_stderr();
-    bool run_shutdown_ladder();
     void fail_current_task(const char* why);
     void on_state_changed(QProcess::ProcessState state);
     void on_stderr();
@@ -372,7 +370,7 @@ exiftool_worker::exiftool_worker()
 
 exiftool_worker::~exiftool_worker()
 {
-    run_shutdown_ladder();
+    shutdown();
     output.clear();
     marker.clear();
     queue.clear();
@@ -399,11 +397,6 @@ bool exiftool_worker::start()
 }
 
 bool exiftool_worker::shutdown()
-{
-    return run_shutdown_ladder();
-}
-
-bool exiftool_worker::run_shutdown_ladder()
 {
     static const char* const sig = "bool qv::exiftool_worker::shutdown()";
     const bool in_flight = busy;
@@ -665,18 +658,13 @@ void exiftool_worker::on_state_changed(QProcess::ProcessState state)
         qCDebug(exiftool_category, "Process changed state to %d.", int(state));
 }
 
-void exiftool_worker::drain_stderr()
-{
-    const QByteArray text = process->readAllStandardError().trimmed();
-    if (!text.isEmpty())
-        qCDebug(exiftool_category, "cerr: '%s'", text.constData());
-}
-
 void exiftool_worker::on_stderr()
 {
     // Always read, so the buffer cannot grow without bound; the text is only
     // logged when debug output of the category is on.
-    drain_stderr();
+    const QByteArray text = process->readAllStandardError().trimmed();
+    if (!text.isEmpty())
+        qCDebug(exiftool_category, "cerr: '%s'", text.constData());
 }
 
 void exiftool_worker::on_finished(int exit_code, QProcess::ExitStatus status)
