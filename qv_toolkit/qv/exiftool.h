@@ -5,15 +5,13 @@
 #include <QMap>
 #include <QMetaType>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 
 class QTimer;
-
-#include <memory>
 
 // Tag key (group-1 name, colon, tag name, e.g. "ExifIFD:DateTimeOriginal",
 // or the bare tag name when read without groups) to its printed value.
