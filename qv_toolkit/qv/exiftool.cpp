@@ -210,6 +210,13 @@ QByteArray exif_response::result() const
 
 void exif_response::give_up()
 {
+    if (QThread::currentThread() != thread()) {
+        // Recorded on the request's own thread, like the time-out: were both
+        // to run at once on two threads, each could record its own code and
+        // emit its own error and finish for the same request.
+        QMetaObject::invokeMethod(this, [this] { give_up(); }, Qt::QueuedConnection);
+        return;
+    }
     if (cancelled.load(std::memory_order_acquire))
         return;
     success.store(false, std::memory_order_release);

@@ -50,7 +50,8 @@ public:
     QByteArray result() const;
     void fail(qv::exif_error e = qv::exif_error::none);
     // Ends the wait at once with `failed`: the command can no longer be
-    // answered (ExifTool ended or could not be started). Any thread.
+    // answered (ExifTool ended or could not be started). May be called from
+    // any thread; it takes effect on the request's own thread.
     void give_up();
 
     const int id;
