@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 namespace qv {
@@ -18,6 +19,14 @@ namespace qv {
 namespace {
 
 constexpr int request_timeout_ms = 60000;
+
+// A request is deleted as soon as its caller is done with it, not with
+// deleteLater(): a load reads file after file inside one event handler, and
+// deferred deletions wait until control is back in the event loop, so every
+// answer of the load would be held until its end. Deleting at once is safe:
+// the worker reaches a request only through its link, under the link's lock,
+// which the destructor takes, and pending queued calls go with the object.
+using request_ptr = std::unique_ptr<exif_response>;
 
 // Every argument travels as one line of ExifTool's standard input. A line
 // break would split it into arguments of the sender's choosing (a read can
@@ -155,11 +164,10 @@ bool reports_written(const QString& output)
 exif_tag_map run_read(const QString& file, const QString& operation, const QByteArray& command)
 {
     exiftool_worker_init();
-    exif_response* response = exiftool::start_task(file, operation, command);
+    const request_ptr response(exiftool::start_task(file, operation, command));
     exif_tag_map tags;
     if (response->wait(request_timeout_ms))
         tags = parse_tags(response->result_bytes);
-    response->deleteLater();
     return tags;
 }
 
@@ -214,7 +222,7 @@ exif_response* exiftool::start_write_tags(const QString& file, const exif_tag_ma
 bool exiftool::write_tags(const QString& file, const exif_tag_map& tags)
 {
     static const char* const signature = "static bool qv::exiftool::write_tags(const QString&, const exif_tag_map&)";
-    exif_response* response = start_write_tags(file, tags);
+    const request_ptr response(start_write_tags(file, tags));
     bool done = false;
     if (response->wait(request_timeout_ms)) {
         const QString output = decoded(response->result_bytes);
@@ -226,7 +234,6 @@ bool exiftool::write_tags(const QString& file, const exif_tag_map& tags)
             qCWarning(exiftool_category, "%s: Failed to execute command on '%s': '%s'.", signature,
                       file.toUtf8().constData(), output.toUtf8().constData());
     }
-    response->deleteLater();
     return done;
 }
 
