@@ -262,7 +262,7 @@ void table_data_model::add_files(const QStringList& paths)
 {
     for (const QString& path : paths)
         add_file(path, true);
-    sort(sort_column, sort_order);
+    resort();
 }
 
 void table_data_model::clear()
