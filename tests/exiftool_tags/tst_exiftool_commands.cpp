@@ -13,6 +13,18 @@
 
 #include <malloc.h>
 
+namespace {
+
+// Bytes the process has taken from the heap, large blocks of their own
+// included.
+double heap_mb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
+} // namespace
+
 class tst_exiftool_commands : public QObject
 {
     Q_OBJECT
@@ -228,12 +240,12 @@ void tst_exiftool_commands::answers_are_released_during_a_long_load()
     const QString file = file_answering(big);
     QCOMPARE(qv::exiftool::read_tags(file, true, false).size(), big.count('\n'));
 
-    const size_t before = mallinfo2().uordblks;
+    const double before = heap_mb();
     for (int i = 0; i < 30; ++i) {
         qv::exiftool::read_tags(file, true, false);
         QVERIFY(qv::exiftool::write_tags(file_answering("    1 image files updated\n"), {{"IFD0:Make", "X"}}));
     }
-    const double grown_mb = (double(mallinfo2().uordblks) - double(before)) / 1e6;
+    const double grown_mb = heap_mb() - before;
     QVERIFY2(grown_mb < 10, qPrintable(QStringLiteral("%1 MB still held").arg(grown_mb)));
 }
 
