@@ -275,7 +275,7 @@ private:
     static QByteArray execute_line(int id);
     static QByteArray ready_marker(int id);
     int find_marker(int& marker_end) const;
-    void fail_current_task(const char* why);
+    void fail_current_task(const char* signature, const char* why);
     void on_state_changed(QProcess::ProcessState state);
     void on_stderr();
     void on_finished(int exit_code, QProcess::ExitStatus status);
@@ -493,13 +493,13 @@ void exiftool_worker::execute_task()
             }
             // ExifTool cannot be started at all: waiting out the caller's
             // time-out would only freeze it, so the command fails now.
-            fail_current_task("could not start exiftool");
+            fail_current_task(sig, "could not start exiftool");
             continue;
         }
         if (result == incomplete) {
             // Half a command is in ExifTool's input; nothing sensible can
             // follow it, so give the command up and start a clean process.
-            fail_current_task("incomplete write");
+            fail_current_task(sig, "incomplete write");
             process->kill();
             process->waitForFinished(1000);
             continue;
@@ -508,7 +508,7 @@ void exiftool_worker::execute_task()
     }
 }
 
-void exiftool_worker::fail_current_task(const char* why)
+void exiftool_worker::fail_current_task(const char* signature, const char* why)
 {
     if (queue.isEmpty())
         return;
@@ -517,8 +517,8 @@ void exiftool_worker::fail_current_task(const char* why)
     output.clear();
     scan_from = 0;
     marker.clear();
-    qCWarning(exiftool_category, "%s: Giving up %s task %d: %s.", "void qv::exiftool_worker::execute_task()",
-              current.operation.toUtf8().constData(), current.id, why);
+    qCWarning(exiftool_category, "%s: Giving up %s task %d: %s.", signature, current.operation.toUtf8().constData(),
+              current.id, why);
     if (current.response) {
         QMutexLocker lock(&current.response->mutex);
         if (current.response->response)
@@ -693,7 +693,7 @@ void exiftool_worker::on_finished(int exit_code, QProcess::ExitStatus status)
     // its caller is not left waiting for the time-out, and let the next
     // command restart the process.
     if (busy)
-        fail_current_task("exiftool ended");
+        fail_current_task("void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus)", "exiftool ended");
     output.clear();
     scan_from = 0;
     if (!queue.isEmpty())

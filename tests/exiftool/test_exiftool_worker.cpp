@@ -213,6 +213,10 @@ private slots:
         QCOMPARE(dead.code, qv::exif_error::failed);
         QVERIFY2(clock.elapsed() < 5000, "the request waited for its time-out");
         QCOMPARE(finished_on, QList<QThread*>{QThread::currentThread()});
+        QVERIFY(take_captured().contains(QStringLiteral("void qv::exiftool_worker::on_finished(int, "
+                                                        "QProcess::ExitStatus): Giving up read task %1: exiftool "
+                                                        "ended.")
+                                             .arg(r->id)));
 
         // The next command restarts the process and completes.
         const answer next = run("-next\n");
