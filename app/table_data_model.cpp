@@ -211,13 +211,14 @@ exif_tag_map table_data_model::read_file_tags(const QString& path)
 
 void table_data_model::add_file(const QString& path, bool notify)
 {
-    if (files.contains(path))
+    if (file_set.contains(path))
         return;
 
     const int n = rowCount(QModelIndex());
     if (notify)
         beginInsertRows(QModelIndex(), n, n);
     files.append(path);
+    file_set.insert(path);
 
     const auto cache = exif_cache::instance();
     const exif_tag_map file_tags = read_file_tags(path);
@@ -261,13 +262,14 @@ void table_data_model::add_files(const QStringList& paths)
 {
     for (const QString& path : paths)
         add_file(path, true);
-    sort(sort_column, sort_order);
+    resort();
 }
 
 void table_data_model::clear()
 {
     beginResetModel();
     files.clear();
+    file_set.clear();
     endResetModel();
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QFont>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,9 @@ private:
     QString display_text(const QDateTime& time, const QString& zone) const;
 
     QStringList files;
+    // The same paths as `files`, so that the duplicate check of a load does
+    // not scan every row for every file it adds.
+    QSet<QString> file_set;
     Qt::SortOrder sort_order = Qt::AscendingOrder;
     int sort_column = -1;
     QString datetime_format;

@@ -210,6 +210,13 @@ QByteArray exif_response::result() const
 
 void exif_response::give_up()
 {
+    if (QThread::currentThread() != thread()) {
+        // Recorded on the request's own thread, like the time-out: were both
+        // to run at once on two threads, each could record its own code and
+        // emit its own error and finish for the same request.
+        QMetaObject::invokeMethod(this, [this] { give_up(); }, Qt::QueuedConnection);
+        return;
+    }
     if (cancelled.load(std::memory_order_acquire))
         return;
     success.store(false, std::memory_order_release);
@@ -268,9 +275,7 @@ private:
     static QByteArray execute_line(int id);
     static QByteArray ready_marker(int id);
     int find_marker(int& marker_end) const;
-    void drain_stderr();
-    bool run_shutdown_ladder();
-    void fail_current_task(const char* why);
+    void fail_current_task(const char* signature, const char* why);
     void on_state_changed(QProcess::ProcessState state);
     void on_stderr();
     void on_finished(int exit_code, QProcess::ExitStatus status);
@@ -372,7 +377,7 @@ exiftool_worker::exiftool_worker()
 
 exiftool_worker::~exiftool_worker()
 {
-    run_shutdown_ladder();
+    shutdown();
     output.clear();
     marker.clear();
     queue.clear();
@@ -399,11 +404,6 @@ bool exiftool_worker::start()
 }
 
 bool exiftool_worker::shutdown()
-{
-    return run_shutdown_ladder();
-}
-
-bool exiftool_worker::run_shutdown_ladder()
 {
     static const char* const sig = "bool qv::exiftool_worker::shutdown()";
     const bool in_flight = busy;
@@ -493,13 +493,13 @@ void exiftool_worker::execute_task()
             }
             // ExifTool cannot be started at all: waiting out the caller's
             // time-out would only freeze it, so the command fails now.
-            fail_current_task("could not start exiftool");
+            fail_current_task(sig, "could not start exiftool");
             continue;
         }
         if (result == incomplete) {
             // Half a command is in ExifTool's input; nothing sensible can
             // follow it, so give the command up and start a clean process.
-            fail_current_task("incomplete write");
+            fail_current_task(sig, "incomplete write");
             process->kill();
             process->waitForFinished(1000);
             continue;
@@ -508,7 +508,7 @@ void exiftool_worker::execute_task()
     }
 }
 
-void exiftool_worker::fail_current_task(const char* why)
+void exiftool_worker::fail_current_task(const char* signature, const char* why)
 {
     if (queue.isEmpty())
         return;
@@ -517,8 +517,8 @@ void exiftool_worker::fail_current_task(const char* why)
     output.clear();
     scan_from = 0;
     marker.clear();
-    qCWarning(exiftool_category, "%s: Giving up %s task %d: %s.", "void qv::exiftool_worker::execute_task()",
-              current.operation.toUtf8().constData(), current.id, why);
+    qCWarning(exiftool_category, "%s: Giving up %s task %d: %s.", signature, current.operation.toUtf8().constData(),
+              current.id, why);
     if (current.response) {
         QMutexLocker lock(&current.response->mutex);
         if (current.response->response)
@@ -665,18 +665,13 @@ void exiftool_worker::on_state_changed(QProcess::ProcessState state)
         qCDebug(exiftool_category, "Process changed state to %d.", int(state));
 }
 
-void exiftool_worker::drain_stderr()
-{
-    const QByteArray text = process->readAllStandardError().trimmed();
-    if (!text.isEmpty())
-        qCDebug(exiftool_category, "cerr: '%s'", text.constData());
-}
-
 void exiftool_worker::on_stderr()
 {
     // Always read, so the buffer cannot grow without bound; the text is only
     // logged when debug output of the category is on.
-    drain_stderr();
+    const QByteArray text = process->readAllStandardError().trimmed();
+    if (!text.isEmpty())
+        qCDebug(exiftool_category, "cerr: '%s'", text.constData());
 }
 
 void exiftool_worker::on_finished(int exit_code, QProcess::ExitStatus status)
@@ -698,7 +693,7 @@ void exiftool_worker::on_finished(int exit_code, QProcess::ExitStatus status)
     // its caller is not left waiting for the time-out, and let the next
     // command restart the process.
     if (busy)
-        fail_current_task("exiftool ended");
+        fail_current_task("void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus)", "exiftool ended");
     output.clear();
     scan_from = 0;
     if (!queue.isEmpty())

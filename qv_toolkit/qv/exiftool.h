@@ -5,15 +5,13 @@
 #include <QMap>
 #include <QMetaType>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 
 class QTimer;
-
-#include <memory>
 
 // Tag key (group-1 name, colon, tag name, e.g. "ExifIFD:DateTimeOriginal",
 // or the bare tag name when read without groups) to its printed value.
@@ -52,7 +50,8 @@ public:
     QByteArray result() const;
     void fail(qv::exif_error e = qv::exif_error::none);
     // Ends the wait at once with `failed`: the command can no longer be
-    // answered (ExifTool ended or could not be started). Any thread.
+    // answered (ExifTool ended or could not be started). May be called from
+    // any thread; it takes effect on the request's own thread.
     void give_up();
 
     const int id;

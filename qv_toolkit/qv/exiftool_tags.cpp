@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 namespace qv {
@@ -18,6 +19,14 @@ namespace qv {
 namespace {
 
 constexpr int request_timeout_ms = 60000;
+
+// A request is deleted as soon as its caller is done with it, not with
+// deleteLater(): a load reads file after file inside one event handler, and
+// deferred deletions wait until control is back in the event loop, so every
+// answer of the load would be held until its end. Deleting at once is safe:
+// the worker reaches a request only through its link, under the link's lock,
+// which the destructor takes, and pending queued calls go with the object.
+using request_ptr = std::unique_ptr<exif_response>;
 
 // Every argument travels as one line of ExifTool's standard input. A line
 // break would split it into arguments of the sender's choosing (a read can
@@ -91,21 +100,12 @@ QString path_argument(const QString& file)
     return file;
 }
 
-QByteArray read_command(const QString& file, bool group1)
+// A read: one line per option, then the file.
+QByteArray read_command(const QStringList& options, const QString& file)
 {
     QString text;
-    if (group1)
-        text += QLatin1String("-G1\n");
-    text += path_argument(file);
-    text += QLatin1Char('\n');
-    return text.toUtf8();
-}
-
-QByteArray read_specific_command(const QString& file, const QStringList& tags)
-{
-    QString text;
-    for (const QString& tag : tags)
-        text += QLatin1Char('-') + tag + QLatin1Char('\n');
+    for (const QString& option : options)
+        text += option + QLatin1Char('\n');
     text += path_argument(file);
     text += QLatin1Char('\n');
     return text.toUtf8();
@@ -159,6 +159,18 @@ bool reports_written(const QString& output)
     return false;
 }
 
+// Sends a read and waits for its answer; a failed or timed-out request gives
+// an empty map.
+exif_tag_map run_read(const QString& file, const QString& operation, const QByteArray& command)
+{
+    exiftool_worker_init();
+    const request_ptr response(exiftool::start_task(file, operation, command));
+    exif_tag_map tags;
+    if (response->wait(request_timeout_ms))
+        tags = parse_tags(response->result_bytes);
+    return tags;
+}
+
 exif_response* refused_request(const QString& file)
 {
     // Never sent, so it carries no id of the sequence; it has failed before
@@ -176,14 +188,10 @@ exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
     if (refuse_command(signature, file, {}, nullptr))
         return {};
 
-    exiftool_worker_init();
-    exif_response* response = start_task(file, QStringLiteral("read"), read_command(file, group1));
-    exif_tag_map tags;
-    if (response->wait(request_timeout_ms))
-        tags = parse_tags(response->result_bytes);
+    const QStringList options = group1 ? QStringList{QStringLiteral("-G1")} : QStringList{};
+    const exif_tag_map tags = run_read(file, QStringLiteral("read"), read_command(options, file));
     if (verbose && exiftool_category().isDebugEnabled())
         qCDebug(exiftool_category) << file << tags;
-    response->deleteLater();
     return tags;
 }
 
@@ -194,14 +202,10 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
     if (refuse_command(signature, file, tags, nullptr))
         return {};
 
-    exiftool_worker_init();
-    exif_response* response =
-        start_task(file, QStringLiteral("read specific tags"), read_specific_command(file, tags));
-    exif_tag_map result;
-    if (response->wait(request_timeout_ms))
-        result = parse_tags(response->result_bytes);
-    response->deleteLater();
-    return result;
+    QStringList options;
+    for (const QString& tag : tags)
+        options << QLatin1Char('-') + tag;
+    return run_read(file, QStringLiteral("read specific tags"), read_command(options, file));
 }
 
 exif_response* exiftool::start_write_tags(const QString& file, const exif_tag_map& tags)
@@ -218,7 +222,7 @@ exif_response* exiftool::start_write_tags(const QString& file, const exif_tag_ma
 bool exiftool::write_tags(const QString& file, const exif_tag_map& tags)
 {
     static const char* const signature = "static bool qv::exiftool::write_tags(const QString&, const exif_tag_map&)";
-    exif_response* response = start_write_tags(file, tags);
+    const request_ptr response(start_write_tags(file, tags));
     bool done = false;
     if (response->wait(request_timeout_ms)) {
         const QString output = decoded(response->result_bytes);
@@ -230,7 +234,6 @@ bool exiftool::write_tags(const QString& file, const exif_tag_map& tags)
             qCWarning(exiftool_category, "%s: Failed to execute command on '%s': '%s'.", signature,
                       file.toUtf8().constData(), output.toUtf8().constData());
     }
-    response->deleteLater();
     return done;
 }
 

@@ -199,10 +199,24 @@ private slots:
         qv::exiftool::init();
         QElapsedTimer clock;
         clock.start();
-        const answer dead = run("-fake-die\n", 60000);
+        std::unique_ptr<qv::exif_response> r(
+            qv::exiftool::start_task(QString(), QStringLiteral("read"), "-fake-die\n"));
+        // The failure is recorded on the request's own thread, where its
+        // time-out would be recorded too, and ends the request once.
+        QList<QThread*> finished_on;
+        connect(r.get(), &qv::exif_response::finished, r.get(),
+                [&finished_on] { finished_on << QThread::currentThread(); }, Qt::DirectConnection);
+        answer dead;
+        dead.ok = r->wait(60000);
+        dead.code = r->error_code();
         QVERIFY(!dead.ok);
         QCOMPARE(dead.code, qv::exif_error::failed);
         QVERIFY2(clock.elapsed() < 5000, "the request waited for its time-out");
+        QCOMPARE(finished_on, QList<QThread*>{QThread::currentThread()});
+        QVERIFY(take_captured().contains(QStringLiteral("void qv::exiftool_worker::on_finished(int, "
+                                                        "QProcess::ExitStatus): Giving up read task %1: exiftool "
+                                                        "ended.")
+                                             .arg(r->id)));
 
         // The next command restarts the process and completes.
         const answer next = run("-next\n");

@@ -11,6 +11,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <malloc.h>
+
+namespace {
+
+// Bytes the process has taken from the heap, large blocks of their own
+// included.
+double heap_mb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
+} // namespace
+
 class tst_exiftool_commands : public QObject
 {
     Q_OBJECT
@@ -54,6 +68,7 @@ private slots:
     void parse_data();
     void parse();
     void verbose_read_logs_the_map();
+    void answers_are_released_during_a_long_load();
     void write_verdict_data();
     void write_verdict();
     void split_arguments_never_sent_data();
@@ -212,6 +227,26 @@ void tst_exiftool_commands::verbose_read_logs_the_map()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\"%1\" QMap\\(\\(\"IFD0:Make\", \"Canon\"\\)\\)$")
                                                             .arg(QRegularExpression::escape(file))));
     QCOMPARE(qv::exiftool::read_tags(file, true, true).value(QStringLiteral("IFD0:Make")), QStringLiteral("Canon"));
+}
+
+void tst_exiftool_commands::answers_are_released_during_a_long_load()
+{
+    // A load reads file after file without returning to the event loop.
+    // Each request holds its whole answer; were the requests only released
+    // once the loop runs again, a long load would hold every answer at once.
+    QByteArray big;
+    for (int i = 0; big.size() < 1000000; ++i)
+        big += "-Canon:Setting" + QByteArray::number(i) + "=a value of a typical length\n";
+    const QString file = file_answering(big);
+    QCOMPARE(qv::exiftool::read_tags(file, true, false).size(), big.count('\n'));
+
+    const double before = heap_mb();
+    for (int i = 0; i < 30; ++i) {
+        qv::exiftool::read_tags(file, true, false);
+        QVERIFY(qv::exiftool::write_tags(file_answering("    1 image files updated\n"), {{"IFD0:Make", "X"}}));
+    }
+    const double grown_mb = heap_mb() - before;
+    QVERIFY2(grown_mb < 10, qPrintable(QStringLiteral("%1 MB still held").arg(grown_mb)));
 }
 
 void tst_exiftool_commands::write_verdict_data()

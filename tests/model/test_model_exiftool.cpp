@@ -26,14 +26,18 @@ class tst_model_exiftool : public QObject
         image.fill(Qt::darkCyan);
         if (!image.save(path, "JPG"))
             return {};
-        if (!assignments.isEmpty()) {
-            QProcess exiftool;
-            exiftool.start(QStringLiteral("exiftool"),
-                           QStringList{QStringLiteral("-overwrite_original")} + assignments + QStringList{path});
-            if (!exiftool.waitForFinished(30000) || exiftool.exitCode() != 0)
-                return {};
-        }
+        if (!assignments.isEmpty() && !tag(path, assignments))
+            return {};
         return touched(path) ? path : QString();
+    }
+
+    // Writes the assignments into the file with a separate ExifTool run.
+    static bool tag(const QString& path, const QStringList& assignments)
+    {
+        QProcess exiftool;
+        exiftool.start(QStringLiteral("exiftool"),
+                       QStringList{QStringLiteral("-overwrite_original")} + assignments + QStringList{path});
+        return exiftool.waitForFinished(30000) && exiftool.exitCode() == 0;
     }
 
     bool touched(const QString& path)
@@ -165,12 +169,8 @@ void tst_model_exiftool::add_file_twice_reads_once()
     const auto before_info = exif_cache::instance()->info.value(path);
 
     // The file changes on disk; adding it again must not read it again.
-    QProcess exiftool;
-    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"),
-                                                QStringLiteral("-ExifIFD:DateTimeOriginal=1999:01:01 00:00:00"),
-                                                QStringLiteral("-IPTC:TimeCreated=10:00:00+01:00"), path});
-    QVERIFY(exiftool.waitForFinished(30000));
-    QCOMPARE(exiftool.exitCode(), 0);
+    QVERIFY(tag(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=1999:01:01 00:00:00"),
+                       QStringLiteral("-IPTC:TimeCreated=10:00:00+01:00")}));
 
     QSignalSpy inserting(&model, &QAbstractItemModel::rowsAboutToBeInserted);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);

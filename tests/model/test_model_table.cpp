@@ -240,6 +240,12 @@ void tst_model_table::add_file_twice_reads_and_signals_nothing()
     // Paths are compared as texts: another spelling is another row.
     model.add_file(QStringLiteral("/photos/A.jpg"), true);
     QCOMPARE(model.rowCount(), 2);
+
+    // Once the table is emptied, the path is new again and read afresh.
+    model.clear();
+    model.add_file(path, true);
+    QCOMPARE(model.reads, (QStringList{path, QStringLiteral("/photos/A.jpg"), path}));
+    QCOMPARE(model.rowCount(), 1);
 }
 
 void tst_model_table::add_file_announces_row()
