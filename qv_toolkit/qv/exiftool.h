@@ -29,6 +29,15 @@ enum class exif_error : int {
     failed = 2,
 };
 
+// What became of a write. `unknown` means the command went out but no answer
+// came back (time-out, or ExifTool ended while writing): the file may have
+// been written all the same.
+enum class exif_write_outcome : int {
+    written = 0,
+    not_written = 1,
+    unknown = 2,
+};
+
 // One ExifTool command as seen by the thread that issued it. Created by
 // exiftool::start_task on the caller's thread, completed by the worker on its
 // own thread, released by the caller with deleteLater() once wait() returned.
@@ -87,6 +96,7 @@ public:
 
     static exif_tag_map read_tags(const QString& file, bool group1, bool verbose);
     static bool write_tags(const QString& file, const exif_tag_map& tags);
+    static qv::exif_write_outcome write_tags_outcome(const QString& file, const exif_tag_map& tags);
     static qv::exif_response* start_write_tags(const QString& file, const exif_tag_map& tags);
     static exif_tag_map read_specific_tags(const QString& file, const QStringList& tags);
     static void add_software_tags(exif_tag_map& tags);

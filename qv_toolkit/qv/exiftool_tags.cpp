@@ -221,20 +221,27 @@ exif_response* exiftool::start_write_tags(const QString& file, const exif_tag_ma
 
 bool exiftool::write_tags(const QString& file, const exif_tag_map& tags)
 {
+    return write_tags_outcome(file, tags) == exif_write_outcome::written;
+}
+
+exif_write_outcome exiftool::write_tags_outcome(const QString& file, const exif_tag_map& tags)
+{
     static const char* const signature = "static bool qv::exiftool::write_tags(const QString&, const exif_tag_map&)";
     const request_ptr response(start_write_tags(file, tags));
-    bool done = false;
-    if (response->wait(request_timeout_ms)) {
-        const QString output = decoded(response->result_bytes);
-        // A write whose every assignment ExifTool rejected prints nothing on
-        // standard output ("Nothing to do." goes to standard error), so only
-        // an explicit "updated" or "unchanged" counts as done.
-        done = !output.contains(QLatin1String("files weren't updated due to errors")) && reports_written(output);
-        if (!done)
-            qCWarning(exiftool_category, "%s: Failed to execute command on '%s': '%s'.", signature,
-                      file.toUtf8().constData(), output.toUtf8().constData());
+    if (!response->wait(request_timeout_ms)) {
+        // A refused command never left this process; any other request that
+        // ends without an answer may have reached ExifTool.
+        return response->id < 0 ? exif_write_outcome::not_written : exif_write_outcome::unknown;
     }
-    return done;
+    const QString output = decoded(response->result_bytes);
+    // A write whose every assignment ExifTool rejected prints nothing on
+    // standard output ("Nothing to do." goes to standard error), so only
+    // an explicit "updated" or "unchanged" counts as done.
+    if (!output.contains(QLatin1String("files weren't updated due to errors")) && reports_written(output))
+        return exif_write_outcome::written;
+    qCWarning(exiftool_category, "%s: Failed to execute command on '%s': '%s'.", signature,
+              file.toUtf8().constData(), output.toUtf8().constData());
+    return exif_write_outcome::not_written;
 }
 
 void exiftool::add_software_tags(exif_tag_map& tags)

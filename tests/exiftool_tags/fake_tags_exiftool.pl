@@ -5,6 +5,8 @@
 # bytes in hex, without the line break that belongs to the execute line.
 # Its standard output is the content of "<file>.reply" when that exists,
 # where <file> is the first argument that starts with "/"; then "{readyN}".
+# A reply of exactly "<exit>" makes it end without answering, as an ExifTool
+# that dies in the middle of a command.
 use strict;
 use warnings;
 
@@ -31,8 +33,10 @@ while (defined(my $line = <STDIN>)) {
         if (defined $path && open(my $reply, '<', "$path.reply")) {
             binmode($reply);
             local $/;
-            print <$reply>;
+            my $text = <$reply> // '';
             close($reply);
+            exit 1 if $text eq '<exit>';
+            print $text;
         }
         print "{ready$id}\n";
         $command = '';

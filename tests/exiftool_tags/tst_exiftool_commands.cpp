@@ -71,6 +71,7 @@ private slots:
     void answers_are_released_during_a_long_load();
     void write_verdict_data();
     void write_verdict();
+    void write_without_answer_has_unknown_outcome();
     void split_arguments_never_sent_data();
     void split_arguments_never_sent();
     void software_tags();
@@ -283,6 +284,21 @@ void tst_exiftool_commands::write_verdict()
                                                     .arg(QRegularExpression::escape(file),
                                                          QRegularExpression::escape(QString::fromUtf8(reply)))));
     QCOMPARE(qv::exiftool::write_tags(file, tags), done);
+    if (!done)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Failed to execute command on")));
+    QCOMPARE(qv::exiftool::write_tags_outcome(file, tags),
+             done ? qv::exif_write_outcome::written : qv::exif_write_outcome::not_written);
+}
+
+void tst_exiftool_commands::write_without_answer_has_unknown_outcome()
+{
+    // ExifTool ends in the middle of the write: it may have written the file.
+    const QString file = file_answering("<exit>");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Giving up write task")));
+    QCOMPARE(qv::exiftool::write_tags_outcome(file, {{QStringLiteral("IFD0:Make"), QStringLiteral("X")}}),
+             qv::exif_write_outcome::unknown);
+    // The next command gets a fresh process and its own verdict.
+    QVERIFY(qv::exiftool::write_tags(file_answering("    1 image files updated\n"), {{"IFD0:Make", "X"}}));
 }
 
 void tst_exiftool_commands::split_arguments_never_sent_data()
@@ -343,7 +359,7 @@ void tst_exiftool_commands::split_arguments_never_sent()
     case write: {
         exif_tag_map tags;
         tags.insert(tag, value);
-        QVERIFY(!qv::exiftool::write_tags(file, tags));
+        QCOMPARE(qv::exiftool::write_tags_outcome(file, tags), qv::exif_write_outcome::not_written);
         break;
     }
     }
