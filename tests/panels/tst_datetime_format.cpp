@@ -2,6 +2,7 @@
 // choice checks at start, and the form as built.
 
 #include "datetime_format.h"
+#include "tab_chain.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -232,12 +233,7 @@ void tst_datetime_format::form_as_built()
     }
 
     // Tab order: the seven date radios in table order, then the two time radios.
-    for (int i = 0; i + 1 < order.size(); ++i) {
-        QWidget* next = radio(panel, order.at(i))->nextInFocusChain();
-        while (next->focusPolicy() == Qt::NoFocus)
-            next = next->nextInFocusChain();
-        QCOMPARE(next->objectName(), order.at(i + 1));
-    }
+    QCOMPARE(tab_chain(radio(panel, order.first()), order.size()), order);
 }
 
 void tst_datetime_format::caption_font()

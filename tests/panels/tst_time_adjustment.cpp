@@ -1,6 +1,7 @@
 // The offset panel: what each field's text turns into, that every change
 // re-sends the whole offset, the validators, and the form as built.
 
+#include "tab_chain.h"
 #include "time_adjustment.h"
 
 #include <QDoubleValidator>
@@ -250,12 +251,7 @@ void tst_time_adjustment::form_as_built()
     }
 
     // Tab walks the fields left to right.
-    for (int i = 0; i + 1 < field_names.size(); ++i) {
-        QWidget* next = field(panel, field_names.at(i))->nextInFocusChain();
-        while (next->focusPolicy() == Qt::NoFocus)
-            next = next->nextInFocusChain();
-        QCOMPARE(next->objectName(), field_names.at(i + 1));
-    }
+    QCOMPARE(tab_chain(field(panel, field_names.first()), field_names.size()), field_names);
 }
 
 void tst_time_adjustment::tooltip_reaches_every_caption_and_field()
