@@ -58,26 +58,67 @@ inline bool make(const QString& path, const QStringList& assignments, int seed =
     return pattern(seed).save(path) && tag(path, assignments);
 }
 
-// Every date and time tag of the file as `exiftool -a -G1` reports it,
-// without the access and inode-change dates (reading and writing move them)
-// and without composite tags (derived from the others).
-inline QMap<QString, QString> read_dates(const QString& path)
+// Makes many files with one ExifTool run: path to its assignments.
+inline bool make_all(const QMap<QString, QStringList>& files, const QString& argument_file)
 {
-    QMap<QString, QString> dates;
-    const QByteArray out = run_exiftool({QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-args"),
-                                         QStringLiteral("-time:all"), path});
+    QFile args(argument_file);
+    if (!args.open(QIODevice::WriteOnly))
+        return false;
+    int tagged = 0;
+    int seed = 0;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!pattern(seed++).save(it.key()))
+            return false;
+        if (it.value().isEmpty())
+            continue;
+        ++tagged;
+        args.write("-overwrite_original\n");
+        for (const QString& a : it.value())
+            args.write(a.toUtf8() + '\n');
+        args.write(it.key().toUtf8() + "\n-execute\n");
+    }
+    args.close();
+    if (tagged == 0)
+        return true;
+    return run_exiftool({QStringLiteral("-@"), argument_file}).count("1 image files updated") == tagged;
+}
+
+using date_map = QMap<QString, QString>;
+
+// Every date and time tag of each file as `exiftool -a -G1` reports it,
+// without the access and inode-change dates (reading and writing move them)
+// and without composite tags (derived from the others). One ExifTool run.
+inline QMap<QString, date_map> read_dates_all(const QStringList& paths)
+{
+    QMap<QString, date_map> all;
+    if (paths.isEmpty())
+        return all;
+    const QByteArray out = run_exiftool(QStringList{QStringLiteral("-a"), QStringLiteral("-G1"),
+                                                    QStringLiteral("-args"), QStringLiteral("-time:all")}
+                                        + paths);
+    QString current = paths.size() == 1 ? paths.first() : QString();
     for (const QByteArray& raw : out.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1String("======== "))) {
+            current = line.mid(9);
+            all[current];
+            continue;
+        }
         const int eq = line.indexOf(QLatin1Char('='));
-        if (!line.startsWith(QLatin1Char('-')) || eq < 0)
+        if (!line.startsWith(QLatin1Char('-')) || eq < 0 || current.isEmpty())
             continue;
         const QString key = line.mid(1, eq - 1);
         if (key.startsWith(QLatin1String("Composite:")) || key == QLatin1String("System:FileAccessDate")
             || key == QLatin1String("System:FileInodeChangeDate"))
             continue;
-        dates.insert(key, line.mid(eq + 1));
+        all[current].insert(key, line.mid(eq + 1));
     }
-    return dates;
+    return all;
+}
+
+inline date_map read_dates(const QString& path)
+{
+    return read_dates_all({path}).value(path);
 }
 
 // How ExifTool prints a file-system date: the instant in this machine's zone.
