@@ -95,7 +95,9 @@ void tst_fix_round_trip::fix_then_undo_restores_every_date()
         const QDateTime when = QDateTime(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(i) * 86400 * 37 + i * 3917);
         QStringList assignments;
         for (const QString& a : k.assignments)
-            assignments << a.arg(when.toString("yyyy:MM:dd"), when.toString("HH:mm:ss"));
+            assignments << QString(a)
+                               .replace("%1", when.toString("yyyy:MM:dd"))
+                               .replace("%2", when.toString("HH:mm:ss"));
         const QString path =
             dir.filePath(QStringLiteral("%1_%2.%3").arg(QTest::currentDataTag()).arg(i, 2, 10, QLatin1Char('0')).arg(k.suffix));
         files << path;
