@@ -100,6 +100,19 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
     return row_result::failed;
 }
 
+void timestamp_fix::show_progress(int value)
+{
+    // The bar repaints at once on every new value, which costs about as
+    // much as a tenth of a file's write; a few updates a second tell the
+    // user as much. The last value always goes through: it closes the
+    // dialog.
+    constexpr int interval_ms = 40;
+    if (value < progress.maximum() && since_shown.isValid() && since_shown.elapsed() < interval_ms)
+        return;
+    progress.setValue(value);
+    since_shown.start();
+}
+
 QStringList timestamp_fix::write_rows()
 {
     progress.setRange(0, model.rowCount());
@@ -112,7 +125,7 @@ QStringList timestamp_fix::write_rows()
         const row_result result = write_row(row);
         if (result == row_result::failed || result == row_result::failed_maybe_written)
             failed.append(model.data(model.index(row, 0), Qt::UserRole).toString());
-        progress.setValue(row + 1);
+        show_progress(row + 1);
         QCoreApplication::processEvents();
     }
     return failed;
@@ -145,7 +158,7 @@ void timestamp_fix::undo()
             undo_map.remove(path);
         else
             not_restored.append(path);
-        progress.setValue(++done);
+        show_progress(++done);
         QCoreApplication::processEvents();
     }
 

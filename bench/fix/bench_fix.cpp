@@ -1,0 +1,266 @@
+// Measures what the fix and the undo cost on top of ExifTool itself: N photos
+// fixed through the main window (offscreen), then undone, in blocks; after or
+// before each block a bare stay-open driver writes the same tag maps into
+// copies of the same photos. The ratio of the two is taken per block and the
+// median of the blocks is held against the target, so a burst of load from
+// elsewhere on the machine spoils one block, not the result.
+//
+// Usage: bench_fix [N] [--keep DIR]
+
+#include "exif_cache.h"
+#include "fix_tags.h"
+#include "table_data_model.h"
+#include "timestamp_fix.h"
+
+#include "../support/stay_open_floor.h"
+
+#include "qv/exiftool.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int block_size = 50;
+constexpr double ratio_target = 1.10;
+
+using tag_maps = QMap<QString, exif_tag_map>;
+
+// The main window's fix and undo as the user runs them.
+class window_under_test
+{
+public:
+    window_under_test()
+    {
+        progress.setMinimumDuration(0);
+    }
+
+    void load(const QStringList& files) { model.add_files(files); }
+
+    void fix()
+    {
+        timestamp_fix run(&parent, model, progress, undo_map);
+        if (!run.confirm())
+            return;
+        undo_map.clear();
+        const QStringList failed = run.write_rows();
+        if (!run.keep_changes(failed))
+            run.undo();
+        model.clear();
+        exif_cache::instance()->info.clear();
+        exif_cache::instance()->tags.clear();
+    }
+
+    void undo() { timestamp_fix(&parent, model, progress, undo_map).undo(); }
+
+    void set_offset(int days) { model.datetime_offset_changed(0, 0, days, 0, 0, 0, false, 0.0); }
+
+    int undo_entries() const { return undo_map.size(); }
+
+private:
+    QWidget parent;
+    QProgressDialog progress{&parent};
+    table_data_model model;
+    timestamp_fix::undo_map_type undo_map;
+};
+
+bool make_files(const QString& folder, int count, QStringList& files, const QString& prefix)
+{
+    const QString source = folder + QStringLiteral("/source.jpg");
+    if (!QFile::exists(source)) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
+        if (!image.save(source, "JPEG", 85))
+            return false;
+        QProcess tool;
+        tool.start(stay_open_floor::exiftool_program(),
+                   {QStringLiteral("-overwrite_original"),
+                    QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:04 13:12:11"),
+                    QStringLiteral("-ExifIFD:CreateDate=2019:05:04 13:12:11"),
+                    QStringLiteral("-IFD0:ModifyDate=2019:05:04 13:12:11"),
+                    QStringLiteral("-IPTC:DateCreated=2019:05:04"), QStringLiteral("-IPTC:TimeCreated=13:12:11+02:00"),
+                    QStringLiteral("-XMP-photoshop:DateCreated=2019:05:04 13:12:11"), source});
+        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+            return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString file = folder + QStringLiteral("/%1_%2.jpg").arg(prefix).arg(i, 5, 10, QLatin1Char('0'));
+        QFile::remove(file);
+        if (!QFile::copy(source, file))
+            return false;
+        files << file;
+    }
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+struct side_times
+{
+    qint64 window_ns = 0;
+    qint64 floor_ns = 0;
+    std::vector<double> ratios;
+
+    void add(qint64 window, qint64 floor)
+    {
+        window_ns += window;
+        floor_ns += floor;
+        ratios.push_back(double(window) / double(floor));
+    }
+};
+
+bool report(const char* what, const side_times& t, int n, int failures)
+{
+    const double window_s = double(t.window_ns) / 1e9;
+    const double floor_s = double(t.floor_ns) / 1e9;
+    const double ratio = median(t.ratios);
+    const bool ok = ratio <= ratio_target && failures == 0;
+    std::printf("%-5s window %7.3f s (%6.1f files/s)  floor %7.3f s (%6.1f files/s)  median block ratio %.3f "
+                "(blocks %zu, min %.3f, max %.3f)  failures %d  %s\n",
+                what, window_s, n / window_s, floor_s, n / floor_s, ratio, t.ratios.size(),
+                *std::min_element(t.ratios.begin(), t.ratios.end()),
+                *std::max_element(t.ratios.begin(), t.ratios.end()), failures, ok ? "ok" : "MISSED");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
+
+    int n = 1000;
+    QString keep;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) {
+            keep = args[++i];
+        } else {
+            bool ok = false;
+            n = args[i].toInt(&ok);
+            if (!ok || n <= 0) {
+                std::fprintf(stderr, "usage: bench_fix [N] [--keep DIR]\n");
+                return 2;
+            }
+        }
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("exiftool.debug=false\nexiftool.info=false"));
+
+    QTemporaryDir temp;
+    const QString folder = keep.isEmpty() ? temp.path() : keep;
+    if (!keep.isEmpty())
+        QDir().mkpath(folder);
+    QStringList window_files;
+    QStringList floor_files;
+    if (!make_files(folder, n + 1, window_files, QStringLiteral("window"))
+        || !make_files(folder, n + 1, floor_files, QStringLiteral("floor"))) {
+        std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(folder));
+        return 1;
+    }
+
+    stay_open_floor floor;
+    if (!floor.start()) {
+        std::fprintf(stderr, "could not start %s\n", qPrintable(stay_open_floor::exiftool_program()));
+        return 1;
+    }
+
+    window_under_test window;
+    // One file warms both sides up (ExifTool loads its writer modules on the
+    // first write); the rest are measured.
+    {
+        const QString warm = window_files.takeFirst();
+        const QString warm_floor = floor_files.takeFirst();
+        window.set_offset(1);
+        window.load({warm});
+        window.fix();
+        window.undo();
+        floor.write(warm_floor, {{QStringLiteral("ExifIFD:CreateDate"), QStringLiteral("2019:05:05 13:12:11")}});
+    }
+
+    side_times fixes;
+    side_times undos;
+    int fix_failures = 0;
+    int undo_failures = 0;
+    QElapsedTimer timer;
+    for (int start = 0, block = 0; start < n; start += block_size, ++block) {
+        const QStringList files = window_files.mid(start, block_size);
+        const QStringList copies = floor_files.mid(start, block_size);
+        window.set_offset(1 + block % 7);
+        window.load(files);
+
+        // The same maps the window is about to write and to write back.
+        tag_maps fix_values;
+        tag_maps undo_values;
+        {
+            const auto cache = exif_cache::instance();
+            const QDateTime shifted = QDateTime(QDate(2019, 5, 4), QTime(13, 12, 11), Qt::UTC).addDays(1 + block % 7);
+            for (int i = 0; i < files.size(); ++i) {
+                const exif_tag_map tags = cache->tags.value(files[i]);
+                const auto info = cache->info.value(files[i]);
+                fix_values.insert(copies[i], fix_tags::new_values(tags, info, shifted, false, 0.0));
+                undo_values.insert(copies[i], fix_tags::restore_values(fix_tags::backup(tags, info)));
+            }
+        }
+
+        const auto floor_writes = [&floor, &copies](const tag_maps& maps, int& failures) {
+            for (const QString& copy : copies)
+                failures += floor.write(copy, maps.value(copy)) ? 0 : 1;
+        };
+
+        const bool window_first = block % 2 == 0;
+        qint64 window_ns = 0;
+        qint64 floor_ns = 0;
+        for (int side = 0; side < 2; ++side) {
+            timer.start();
+            if ((side == 0) == window_first) {
+                window.fix();
+                window_ns = timer.nsecsElapsed();
+                fix_failures += files.size() - window.undo_entries();
+            } else {
+                floor_writes(fix_values, fix_failures);
+                floor_ns = timer.nsecsElapsed();
+            }
+        }
+        fixes.add(window_ns, floor_ns);
+
+        for (int side = 0; side < 2; ++side) {
+            timer.start();
+            if ((side == 0) == window_first) {
+                window.undo();
+                window_ns = timer.nsecsElapsed();
+                undo_failures += window.undo_entries();
+            } else {
+                floor_writes(undo_values, undo_failures);
+                floor_ns = timer.nsecsElapsed();
+            }
+        }
+        undos.add(window_ns, floor_ns);
+    }
+
+    std::printf("ExifTool bench: %d files in blocks of %d\n", n, block_size);
+    const bool fix_ok = report("fix", fixes, n, fix_failures);
+    const bool undo_ok = report("undo", undos, n, undo_failures);
+    std::printf("target: median block ratio <= %.2f: %s\n", ratio_target, fix_ok && undo_ok ? "met" : "MISSED");
+
+    floor.stop();
+    qv::exiftool::shutdown(false);
+    return fix_ok && undo_ok ? 0 : 1;
+}
