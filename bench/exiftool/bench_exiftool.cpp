@@ -5,6 +5,8 @@
 //
 // Usage: bench_exiftool [N] [--keep DIR]
 
+#include "../support/bench_photos.h"
+
 #include "qv/exiftool.h"
 
 #include <QCoreApplication>
@@ -36,12 +38,6 @@ double cpu_seconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-QString exiftool_program()
-{
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/exiftool");
-    return QFile::exists(beside) ? beside : QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-}
-
 exif_tag_map fix_tags()
 {
     exif_tag_map tags;
@@ -51,62 +47,6 @@ exif_tag_map fix_tags()
     return tags;
 }
 
-// The same stay-open protocol with nothing around it: write the command,
-// block on the pipe until the ready line, no thread, no queue, no parse.
-class floor_driver
-{
-public:
-    bool start()
-    {
-        process.setProgram(exiftool_program());
-        process.setArguments({QStringLiteral("-stay_open"), QStringLiteral("1"), QStringLiteral("-@"),
-                              QStringLiteral("-"), QStringLiteral("-common_args"), QStringLiteral("-charset"),
-                              QStringLiteral("filename=utf8"), QStringLiteral("-args"), QStringLiteral("-a"),
-                              QStringLiteral("-sort"), QStringLiteral("-fast"), QStringLiteral("-userParam"),
-                              QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())});
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(QIODevice::ReadWrite);
-        return process.waitForStarted(5000);
-    }
-
-    void stop()
-    {
-        process.write("-stay_open\n0\n");
-        if (!process.waitForFinished(2000))
-            process.kill();
-    }
-
-    QByteArray run(const QByteArray& command)
-    {
-        const int id = next_id++;
-        const QByteArray ready = "{ready" + QByteArray::number(id) + "}\n";
-        process.write(command + "\n-execute" + QByteArray::number(id) + "\n");
-        QByteArray out;
-        for (;;) {
-            if (out.endsWith(ready) && (out.size() == ready.size() || out.at(out.size() - ready.size() - 1) == '\n'))
-                return out.left(out.size() - ready.size());
-            if (!process.waitForReadyRead(60000))
-                return QByteArray();
-            out += process.readAllStandardOutput();
-        }
-    }
-
-    static QByteArray read_command(const QString& file) { return "-G1\n" + file.toUtf8() + "\n"; }
-
-    static QByteArray write_command(const QString& file)
-    {
-        QByteArray command = "\n" + file.toUtf8() + "\n-overwrite_original_in_place\n-m\n";
-        const exif_tag_map tags = fix_tags();
-        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-            command += "-" + it.key().toUtf8() + "=" + it.value().toUtf8() + "\n";
-        return command;
-    }
-
-private:
-    QProcess process;
-    int next_id = 1;
-};
-
 struct totals
 {
     qint64 bridge_ns = 0;
@@ -114,35 +54,6 @@ struct totals
     double bridge_cpu = 0;
     int failures = 0;
 };
-
-bool make_files(const QString& folder, int count, QStringList& files)
-{
-    const QString source = folder + QStringLiteral("/source.jpg");
-    QImage image(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
-    if (!image.save(source, "JPEG", 85))
-        return false;
-
-    QProcess tool;
-    tool.start(exiftool_program(),
-               {QStringLiteral("-overwrite_original"), QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:04 13:12:11"),
-                QStringLiteral("-ExifIFD:CreateDate=2019:05:04 13:12:11"),
-                QStringLiteral("-IFD0:ModifyDate=2019:05:04 13:12:11"), QStringLiteral("-IPTC:DateCreated=2019:05:04"),
-                QStringLiteral("-IPTC:TimeCreated=13:12:11+02:00"),
-                QStringLiteral("-XMP-photoshop:DateCreated=2019:05:04 13:12:11"), source});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return false;
-
-    for (int i = 0; i < count; ++i) {
-        const QString file = folder + QStringLiteral("/photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
-        if (!QFile::copy(source, file))
-            return false;
-        files << file;
-    }
-    return true;
-}
 
 // Runs one operation over all files in blocks, alternating which side goes
 // first in each block, so drift on a busy machine hits both sides alike.
@@ -193,48 +104,31 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
 
-    int n = 500;
-    QString keep;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) {
-            keep = args[++i];
-        } else {
-            bool ok = false;
-            n = args[i].toInt(&ok);
-            if (!ok || n <= 0) {
-                std::fprintf(stderr, "usage: bench_exiftool [N] [--keep DIR]\n");
-                return 2;
-            }
-        }
-    }
+    bench_photos photos;
+    if (!photos.parse(app.arguments(), 500, "bench_exiftool"))
+        return 2;
+    const int n = photos.count;
     // Only the bridge's own warnings matter here; its debug lines would cost
     // time in the measured loop.
     QLoggingCategory::setFilterRules(QStringLiteral("exiftool.debug=false\nexiftool.info=false"));
 
-    QTemporaryDir temp;
-    const QString folder = keep.isEmpty() ? temp.path() : keep;
-    if (!keep.isEmpty())
-        QDir().mkpath(folder);
     QStringList files;
-    if (!make_files(folder, n + 1, files)) {
-        std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(folder));
+    if (!photos.make(n + 1, QStringLiteral("photo"), files))
         return 1;
-    }
     // One file warms both processes up (ExifTool loads its writer modules on
     // the first write), the rest are measured.
     const QString warm = files.takeFirst();
 
-    floor_driver floor;
+    stay_open_floor floor;
     if (!floor.start()) {
-        std::fprintf(stderr, "could not start %s\n", qPrintable(exiftool_program()));
+        std::fprintf(stderr, "could not start %s\n", qPrintable(stay_open_floor::exiftool_program()));
         return 1;
     }
     qv::exiftool::init();
     qv::exiftool::read_tags(warm, true, false);
     qv::exiftool::write_tags(warm, fix_tags());
-    floor.run(floor_driver::read_command(warm));
-    floor.run(floor_driver::write_command(warm));
+    floor.run(stay_open_floor::read_command(warm));
+    floor.run(stay_open_floor::write_command(warm, fix_tags()));
 
     std::printf("ExifTool %s, %d files of %lld bytes\n",
                 qPrintable(qv::exiftool::read_specific_tags(warm, {QStringLiteral("ExifToolVersion")})
@@ -247,11 +141,11 @@ int main(int argc, char* argv[])
             return qv::exiftool::read_tags(f, true, false).value(QStringLiteral("ExifIFD:DateTimeOriginal"))
                    .size() == 19;
         },
-        [&floor](const QString& f) { return floor.run(floor_driver::read_command(f)).contains("-ExifIFD:DateTimeOriginal="); });
+        [&floor](const QString& f) { return floor.run(stay_open_floor::read_command(f)).contains("-ExifIFD:DateTimeOriginal="); });
     const exif_tag_map tags = fix_tags();
     const totals writes = measure(
         files, [&tags](const QString& f) { return qv::exiftool::write_tags(f, tags); },
-        [&floor](const QString& f) { return floor.run(floor_driver::write_command(f)).contains("1 image files updated"); });
+        [&floor, &tags](const QString& f) { return floor.run(stay_open_floor::write_command(f, tags)).contains("1 image files updated"); });
 
     const bool reads_ok = report("read", reads, n);
     const bool writes_ok = report("write", writes, n);

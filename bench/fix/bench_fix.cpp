@@ -12,16 +12,13 @@
 #include "table_data_model.h"
 #include "timestamp_fix.h"
 
-#include "../support/stay_open_floor.h"
+#include "../support/bench_photos.h"
 
 #include "qv/exiftool.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QProgressDialog>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,37 +69,6 @@ private:
     timestamp_fix::undo_map_type undo_map;
 };
 
-bool make_files(const QString& folder, int count, QStringList& files, const QString& prefix)
-{
-    const QString source = folder + QStringLiteral("/source.jpg");
-    if (!QFile::exists(source)) {
-        QImage image(64, 48, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
-        if (!image.save(source, "JPEG", 85))
-            return false;
-        QProcess tool;
-        tool.start(stay_open_floor::exiftool_program(),
-                   {QStringLiteral("-overwrite_original"),
-                    QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:04 13:12:11"),
-                    QStringLiteral("-ExifIFD:CreateDate=2019:05:04 13:12:11"),
-                    QStringLiteral("-IFD0:ModifyDate=2019:05:04 13:12:11"),
-                    QStringLiteral("-IPTC:DateCreated=2019:05:04"), QStringLiteral("-IPTC:TimeCreated=13:12:11+02:00"),
-                    QStringLiteral("-XMP-photoshop:DateCreated=2019:05:04 13:12:11"), source});
-        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-            return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        const QString file = folder + QStringLiteral("/%1_%2.jpg").arg(prefix).arg(i, 5, 10, QLatin1Char('0'));
-        QFile::remove(file);
-        if (!QFile::copy(source, file))
-            return false;
-        files << file;
-    }
-    return true;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -147,34 +113,17 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
 
-    int n = 1000;
-    QString keep;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) {
-            keep = args[++i];
-        } else {
-            bool ok = false;
-            n = args[i].toInt(&ok);
-            if (!ok || n <= 0) {
-                std::fprintf(stderr, "usage: bench_fix [N] [--keep DIR]\n");
-                return 2;
-            }
-        }
-    }
+    bench_photos photos;
+    if (!photos.parse(app.arguments(), 1000, "bench_fix"))
+        return 2;
+    const int n = photos.count;
     QLoggingCategory::setFilterRules(QStringLiteral("exiftool.debug=false\nexiftool.info=false"));
 
-    QTemporaryDir temp;
-    const QString folder = keep.isEmpty() ? temp.path() : keep;
-    if (!keep.isEmpty())
-        QDir().mkpath(folder);
     QStringList window_files;
     QStringList floor_files;
-    if (!make_files(folder, n + 1, window_files, QStringLiteral("window"))
-        || !make_files(folder, n + 1, floor_files, QStringLiteral("floor"))) {
-        std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(folder));
+    if (!photos.make(n + 1, QStringLiteral("window"), window_files)
+        || !photos.make(n + 1, QStringLiteral("floor"), floor_files))
         return 1;
-    }
 
     stay_open_floor floor;
     if (!floor.start()) {
