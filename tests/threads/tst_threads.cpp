@@ -112,8 +112,9 @@ void tst_threads::thread_runs_task_then_callbacks()
         QVERIFY(worker.stop);
         QCOMPARE(seen_id, worker.id);
     }
-    const std::vector<QString> expected{"task", "finish", "finish_thread 1 1", "wait", "wait_thread 0"};
-    QCOMPARE(order, expected);
+    // The destructor of a thread_wait waits once more, callbacks included.
+    const QStringList expected{"task", "finish", "finish_thread 1 1", "wait", "wait_thread 0", "wait", "wait_thread 0"};
+    QCOMPARE(QStringList(order.begin(), order.end()), expected);
 }
 
 void tst_threads::thread_without_task_is_finished()
