@@ -389,54 +389,54 @@ void layout::addItem(QLayoutItem*)
     throw qv::exception("This layout works different. Use add() instead.");
 }
 
+layout::track layout::row_track(const cell& c, int target)
+{
+    const int row = std::max(c.row < 0 ? last_row : c.row, 0);
+    grow(-1, row);
+    return track{&row_heights, row, target};
+}
+
+layout::track layout::column_track(const cell& c, int target)
+{
+    const int column = std::max(c.column < 0 ? last_column : c.column, 0);
+    grow(column, -1);
+    return track{&column_widths, column, target};
+}
+
 int& layout::row_height_of(const cell& c)
 {
-    const int row = c.row < 0 ? last_row : c.row;
-    grow(-1, row);
-    return row_heights[static_cast<size_t>(std::max(row, 0))];
+    const track t = row_track(c, 0);
+    return (*t.sizes)[static_cast<size_t>(t.index)];
 }
 
 int& layout::column_width_of(const cell& c)
 {
-    const int column = c.column < 0 ? last_column : c.column;
-    grow(column, -1);
-    return column_widths[static_cast<size_t>(std::max(column, 0))];
+    const track t = column_track(c, 0);
+    return (*t.sizes)[static_cast<size_t>(t.index)];
 }
 
 void layout::animate_track(const cell& c, int target, float seconds)
 {
-    if (!c.layout)
-        return;
-    c.layout->row_height_of(c);
-    const int row = c.row < 0 ? c.layout->last_row : c.row;
-    c.layout->animate({track{&c.layout->row_heights, row, target}}, seconds, true);
+    if (c.layout)
+        c.layout->animate({c.layout->row_track(c, target)}, seconds, true);
 }
 
 void layout::animate_column_track(const cell& c, int target, float seconds)
 {
-    if (!c.layout)
-        return;
-    c.layout->column_width_of(c);
-    const int column = c.column < 0 ? c.layout->last_column : c.column;
-    c.layout->animate({track{&c.layout->column_widths, column, target}}, seconds, false);
+    if (c.layout)
+        c.layout->animate({c.layout->column_track(c, target)}, seconds, false);
 }
 
 void layout::animate_tracks(const cell& c, int target_width, int target_height, float seconds)
 {
-    if (!c.layout)
-        return;
-    c.layout->column_width_of(c);
-    c.layout->row_height_of(c);
-    const int column = c.column < 0 ? c.layout->last_column : c.column;
-    const int row = c.row < 0 ? c.layout->last_row : c.row;
-    c.layout->animate({track{&c.layout->column_widths, column, target_width},
-                       track{&c.layout->row_heights, row, target_height}},
-                      seconds, false);
+    if (c.layout)
+        c.layout->animate({c.layout->column_track(c, target_width), c.layout->row_track(c, target_height)},
+                          seconds, false);
 }
 
 void layout::animate(std::vector<track> tracks, float seconds, bool repaint)
 {
-    auto value = [](const track& t) -> int& { return (*t.sizes)[static_cast<size_t>(std::max(t.index, 0))]; };
+    auto value = [](const track& t) -> int& { return (*t.sizes)[static_cast<size_t>(t.index)]; };
     std::vector<int> deltas;
     for (const track& t : tracks) {
         deltas.push_back(value(t) - t.target);

@@ -83,6 +83,9 @@ private:
     void adopt(QWidget* widget);
     void forget(QObject* gone);
     cell* stored_cell(int index) const;
+    // The cell's row (column), growing the grid to hold it.
+    track row_track(const cell& c, int target);
+    track column_track(const cell& c, int target);
     void animate(std::vector<track> tracks, float seconds, bool repaint);
 
     QSet<QObject*> watched;
