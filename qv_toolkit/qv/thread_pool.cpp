@@ -1,7 +1,5 @@
 #include "qv/thread_pool.h"
 
-#include "qv/console_mutex.h"
-
 #include <chrono>
 #include <stdexcept>
 
@@ -13,9 +11,6 @@ thread_pool<void>::thread_pool(int count)
 {
     if (count < 0)
         throw std::length_error("thread_pool: negative worker count");
-    // A task may log while the pool is torn down at exit. Creating the console
-    // mutex first makes it outlive the pool, static objects going in reverse.
-    console_mutex();
     // Workers start as they are created, so they are made here, once the
     // queue, its mutex and the flags they use exist.
     workers.reserve(static_cast<size_t>(count));
@@ -32,6 +27,8 @@ thread_pool<void>::~thread_pool()
         stop = true;
     }
     wake.notify_all();
+    for (auto& worker : workers)
+        worker.reset();
     workers.clear();
 }
 

@@ -73,6 +73,7 @@ private slots:
     void pool_runs_tasks_queued_before_destruction();
     void pool_destruction_wakes_idle_workers();
     void program_exit_does_not_wait_for_pool();
+    void task_queued_at_exit_runs_and_logs();
 
     void natural_less_data();
     void natural_less();
@@ -311,6 +312,18 @@ void tst_threads::program_exit_does_not_wait_for_pool()
         best = std::min<qint64>(best, (ended - fields[1].trimmed().toLongLong()) / 1000);
     }
     QVERIFY2(best < 500, qPrintable(QString("exit took %1 ms").arg(best)));
+}
+
+void tst_threads::task_queued_at_exit_runs_and_logs()
+{
+    QProcess helper;
+    helper.start(POOL_EXIT_HELPER, QStringList{"log"});
+    QVERIFY(helper.waitForFinished(30000));
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    const QStringList lines = QString::fromLatin1(helper.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1], QString("late task"));
 }
 
 void tst_threads::natural_less_data()
