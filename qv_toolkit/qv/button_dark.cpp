@@ -302,6 +302,22 @@ void button_dark::set_slot_icon(img_highlighter& slot, const QString& path, cons
     }
 }
 
+void button_dark::set_state_icon(img_highlighter& slot, const QString& path, int x, int y,
+                                 const pixel_argb& highlight_color, const pixel_argb& normal_color,
+                                 bool (*in_state)(const QPushButton*))
+{
+    set_slot_icon(slot, path, highlight_color, normal_color);
+    auto own = slot.get_custom_paint_ex(x, y);
+    auto plain = icon.get_custom_paint_ex(x, y);
+    custom_paint_ex = [own, plain, in_state](QPainter& painter, QPushButton* button) {
+        if (in_state(button))
+            own(painter, button);
+        else
+            plain(painter, button);
+    };
+    update();
+}
+
 void button_dark::set_icon(const QString& path, int x, int y, const pixel_argb& highlight_color,
                            const pixel_argb& normal_color)
 {
@@ -321,19 +337,11 @@ void button_dark::set_icon_relative(const QString& path, int x, int y, const pix
 void button_dark::set_checked_icon(const QString& path, int x, int y, const pixel_argb& highlight_color,
                                    const pixel_argb& normal_color)
 {
-    set_slot_icon(checked_icon, path, highlight_color, normal_color);
-    auto own = checked_icon.get_custom_paint_ex(x, y);
-    auto plain = icon.get_custom_paint_ex(x, y);
-    custom_paint_ex = [own, plain](QPainter& painter, QPushButton* button) {
-        if (button->isChecked())
-            own(painter, button);
-        else
-            plain(painter, button);
-    };
     // The checked icon marks the state, so the checked frame image goes
     // with the next rebuild of the sheet.
     checked_border_image = false;
-    update();
+    set_state_icon(checked_icon, path, x, y, highlight_color, normal_color,
+                   [](const QPushButton* button) { return button->isChecked(); });
 }
 
 void button_dark::set_checked_icon_relative(const QString& path, int x, int y, const pixel_argb& highlight_color,
@@ -347,16 +355,8 @@ void button_dark::set_checked_icon_relative(const QString& path, int x, int y, c
 void button_dark::set_pressed_icon(const QString& path, int x, int y, const pixel_argb& highlight_color,
                                    const pixel_argb& normal_color)
 {
-    set_slot_icon(pressed_icon, path, highlight_color, normal_color);
-    auto own = pressed_icon.get_custom_paint_ex(x, y);
-    auto plain = icon.get_custom_paint_ex(x, y);
-    custom_paint_ex = [own, plain](QPainter& painter, QPushButton* button) {
-        if (button->isDown())
-            own(painter, button);
-        else
-            plain(painter, button);
-    };
-    update();
+    set_state_icon(pressed_icon, path, x, y, highlight_color, normal_color,
+                   [](const QPushButton* button) { return button->isDown(); });
 }
 
 void button_dark::set_pressed_icon_relative(const QString& path, int x, int y, const pixel_argb& highlight_color,

@@ -132,6 +132,9 @@ private:
     // The colour, path and warning steps shared by the three icon setters.
     void set_slot_icon(img_highlighter& slot, const QString& path, const pixel_argb& highlight_color,
                        const pixel_argb& normal_color);
+    // Installs a drawing of slot while in_state holds and of icon otherwise.
+    void set_state_icon(img_highlighter& slot, const QString& path, int x, int y, const pixel_argb& highlight_color,
+                        const pixel_argb& normal_color, bool (*in_state)(const QPushButton*));
 };
 
 } // namespace qv

@@ -1,4 +1,6 @@
 // Processor-feature report and the text forms of 128-bit and 256-bit vectors.
+#include "console_capture.h"
+
 #include "qv/console_mutex.h"
 #include "qv/cpu_report.h"
 #include "qv/simd_text.h"
@@ -14,20 +16,6 @@
 
 namespace {
 
-// Collects what std::cout receives while it lives.
-class cout_capture
-{
-public:
-    cout_capture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~cout_capture() { std::cout.rdbuf(previous); }
-    std::string text() const { return buffer.str(); }
-
-private:
-    std::ostringstream buffer;
-    std::streambuf* previous;
-};
-
-// A record with the flags of a fictitious processor instead of this one's.
 // The record holds nothing but its flags, so zero bytes clear every one.
 static_assert(std::is_trivially_copyable_v<qv::cpu_report>);
 qv::cpu_report preset_record()
@@ -66,6 +54,7 @@ private slots:
     void print_flag_and_summary();
     void detection_is_consistent();
     void print_does_not_block_on_the_console_lock();
+    void writes_hold_the_console_lock();
     void vector_text_data();
     void vector_text();
     void print_vector_text();
@@ -81,7 +70,7 @@ void tst_cpu_report::print_layout()
     r.avx512_cd = true;
     r.avx512_vbmi = true;
 
-    cout_capture capture;
+    stream_capture capture(std::cout);
     r.print();
     const std::string expected =
         "CPU Vendor:\n"
@@ -137,7 +126,7 @@ void tst_cpu_report::print_layout()
         "    Safe to use AVX:     No\n"
         "    Safe to use AVX512:  No\n"
         "\n";
-    QCOMPARE(QString::fromStdString(capture.text()), QString::fromStdString(expected));
+    QCOMPARE(QString::fromStdString(capture.str()), QString::fromStdString(expected));
 }
 
 void tst_cpu_report::print_flag_and_summary_data()
@@ -172,11 +161,11 @@ void tst_cpu_report::print_flag_and_summary()
     r.avx512_f = avx512_f;
     r.os_avx512 = os_avx512;
 
-    cout_capture capture;
+    stream_capture capture(std::cout);
     r.print();
     qv::cpu_report::print_flag("label: ", true);
     qv::cpu_report::print_flag("other: ", false);
-    const QString text = QString::fromStdString(capture.text());
+    const QString text = QString::fromStdString(capture.str());
     QVERIFY2(text.endsWith("Summary:\n" + summary + "\nlabel: Yes\nother: No\n"), qPrintable(text));
 }
 
@@ -207,7 +196,7 @@ void tst_cpu_report::print_does_not_block_on_the_console_lock()
 {
     // Both writers take the console lock themselves; run them on a thread so
     // a second lock of the same mutex would fail the test instead of hanging it.
-    cout_capture capture;
+    stream_capture capture(std::cout);
     std::atomic<bool> finished{false};
     std::thread writer([&finished] {
         qv::cpu_report::print_host();
@@ -218,7 +207,7 @@ void tst_cpu_report::print_does_not_block_on_the_console_lock()
     });
     QTRY_VERIFY_WITH_TIMEOUT(finished.load(), 30000);
     writer.join();
-    const std::string text = capture.text();
+    const std::string text = capture.str();
     const std::size_t first = text.find("CPU Vendor:\n");
     QVERIFY(first != std::string::npos);
     QVERIFY(text.find("CPU Vendor:\n", first + 1) != std::string::npos);
@@ -226,6 +215,22 @@ void tst_cpu_report::print_does_not_block_on_the_console_lock()
     // The console lock is free again afterwards.
     QVERIFY(qv::console_mutex()->try_lock());
     qv::console_mutex()->unlock();
+}
+
+void tst_cpu_report::writes_hold_the_console_lock()
+{
+    // Held for every write, or the report could interleave with log lines
+    // written by other threads.
+    lock_probe_buffer probe;
+    std::streambuf* saved = std::cout.rdbuf(&probe);
+    preset_record().print();
+    qv::cpu_report::print_flag("flag = ", false);
+    qv::print_simd_text(qv::simd128{});
+    qv::print_simd_text(qv::simd256{});
+    std::cout.rdbuf(saved);
+    QVERIFY(probe.writes > 0);
+    QCOMPARE(probe.writes_while_free.load(), 0);
+    QVERIFY(probe.str().find("CPU Vendor:\n    AMD         = No\n") == 0);
 }
 
 void tst_cpu_report::vector_text_data()
@@ -269,14 +274,14 @@ void tst_cpu_report::vector_text()
 
 void tst_cpu_report::print_vector_text()
 {
-    cout_capture capture;
+    stream_capture capture(std::cout);
     qv::simd128 narrow;
     fill_vector(narrow, lanes({1, 2, 3, 4}));
     qv::simd256 wide;
     fill_vector(wide, lanes({9, 0, 0, 0, 0, 0, 0, 1}));
     qv::print_simd_text(narrow);
     qv::print_simd_text(wide);
-    QCOMPARE(QString::fromStdString(capture.text()),
+    QCOMPARE(QString::fromStdString(capture.str()),
              QString("0x01000000,0x02000000,0x03000000,0x04000000 1,2,3,4\n"
                      "0x09000000,0x00000000,0x00000000,0x00000000,0x00000000,0x00000000,0x00000000,0x01000000 "
                      "9,0,0,0,0,0,0,1\n"));
