@@ -46,7 +46,8 @@ endif()
 
 component_revision(application app resources)
 component_revision(qv_toolkit qv_toolkit)
-component_revision(qv_infrastructure CMakeLists.txt Makefile scripts .ci)
+# The build files: every CMakeLists.txt, wherever it lies, and the Makefile.
+component_revision(qv_infrastructure ":(glob)**/CMakeLists.txt" Makefile scripts .ci)
 
 set(text "#pragma once\n\n// Written at build time by scripts/component_revisions.cmake; do not edit.\n")
 string(APPEND text "#define HORALTO_REVISION_APPLICATION \"${application}\"\n")

@@ -223,7 +223,7 @@ void tst_application_information::revision_script()
     QVERIFY(tree.git({"init", "-q"}));
 
     for (const char* path : {"app/main.cpp", "resources/r.txt", "qv_toolkit/qv/a.cpp", "CMakeLists.txt",
-                             "Makefile", "scripts/s.sh", ".ci/run", "tests/t.cpp"})
+                             "Makefile", "scripts/s.sh", ".ci/run", "tests/t.cpp", "tests/CMakeLists.txt"})
         QVERIFY(tree.write(path, "1\n"));
     const QString first = tree.commit_all("first");
     QCOMPARE(first.size(), 7);
@@ -261,6 +261,14 @@ void tst_application_information::revision_script()
     revisions = run_revision_script(tree.root, header);
     QCOMPARE(revisions.value("application"), second + "-dirty");
     QCOMPARE(revisions.value("qv_infrastructure"), first + "-dirty");
+
+    // Build files deeper in the tree count as infrastructure too.
+    tree.commit_all("third");
+    QVERIFY(tree.write("tests/CMakeLists.txt", "2\n"));
+    const QString fourth = tree.commit_all("fourth");
+    revisions = run_revision_script(tree.root, header);
+    QCOMPARE(revisions.value("qv_infrastructure"), fourth);
+    QVERIFY(revisions.value("qv_toolkit") != fourth);
 }
 
 void tst_application_information::revision_script_outside_a_checkout()
