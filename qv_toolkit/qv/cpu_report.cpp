@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define QV_CPU_X86 1
@@ -175,62 +176,67 @@ void cpu_report::detect()
 
 std::string cpu_report::report_text() const
 {
+    struct feature
+    {
+        const char* label;
+        bool cpu_report::*flag;
+    };
+    struct section
+    {
+        const char* title;
+        std::vector<feature> features;
+    };
+    // The printed order, which is not the order of the members.
+    static const section sections[] = {
+        {"CPU Vendor:", {{"AMD", &cpu_report::amd}, {"Intel", &cpu_report::intel}}},
+        {"OS Features:",
+         {{"64-bit", &cpu_report::os_64bit}, {"OS AVX", &cpu_report::os_avx}, {"OS AVX512", &cpu_report::os_avx512}}},
+        {"Hardware Features:",
+         {{"MMX", &cpu_report::mmx},
+          {"x64", &cpu_report::x64},
+          {"ABM", &cpu_report::abm},
+          {"RDRAND", &cpu_report::rdrand},
+          {"BMI1", &cpu_report::bmi1},
+          {"BMI2", &cpu_report::bmi2},
+          {"ADX", &cpu_report::adx},
+          {"MPX", &cpu_report::mpx},
+          {"PREFETCHWT1", &cpu_report::prefetchwt1}}},
+        {"SIMD: 128-bit",
+         {{"SSE", &cpu_report::sse},
+          {"SSE2", &cpu_report::sse2},
+          {"SSE3", &cpu_report::sse3},
+          {"SSSE3", &cpu_report::ssse3},
+          {"SSE4a", &cpu_report::sse4a},
+          {"SSE4.1", &cpu_report::sse4_1},
+          {"SSE4.2", &cpu_report::sse4_2},
+          {"AES-NI", &cpu_report::aes_ni},
+          {"SHA", &cpu_report::sha}}},
+        {"SIMD: 256-bit",
+         {{"AVX", &cpu_report::avx},
+          {"XOP", &cpu_report::xop},
+          {"FMA3", &cpu_report::fma3},
+          {"FMA4", &cpu_report::fma4},
+          {"AVX2", &cpu_report::avx2}}},
+        {"SIMD: 512-bit",
+         {{"AVX512-F", &cpu_report::avx512_f},
+          {"AVX512-CD", &cpu_report::avx512_cd},
+          {"AVX512-PF", &cpu_report::avx512_pf},
+          {"AVX512-ER", &cpu_report::avx512_er},
+          {"AVX512-VL", &cpu_report::avx512_vl},
+          {"AVX512-BW", &cpu_report::avx512_bw},
+          {"AVX512-DQ", &cpu_report::avx512_dq},
+          {"AVX512-IFMA", &cpu_report::avx512_ifma},
+          {"AVX512-VBMI", &cpu_report::avx512_vbmi}}},
+    };
+
     std::string text;
-    text += "CPU Vendor:\n";
-    append_flag(text, "AMD", amd);
-    append_flag(text, "Intel", intel);
-    text += "\n";
-
-    text += "OS Features:\n";
-    append_flag(text, "64-bit", os_64bit);
-    append_flag(text, "OS AVX", os_avx);
-    append_flag(text, "OS AVX512", os_avx512);
-    text += "\n";
-
-    text += "Hardware Features:\n";
-    append_flag(text, "MMX", mmx);
-    append_flag(text, "x64", x64);
-    append_flag(text, "ABM", abm);
-    append_flag(text, "RDRAND", rdrand);
-    append_flag(text, "BMI1", bmi1);
-    append_flag(text, "BMI2", bmi2);
-    append_flag(text, "ADX", adx);
-    append_flag(text, "MPX", mpx);
-    append_flag(text, "PREFETCHWT1", prefetchwt1);
-    text += "\n";
-
-    text += "SIMD: 128-bit\n";
-    append_flag(text, "SSE", sse);
-    append_flag(text, "SSE2", sse2);
-    append_flag(text, "SSE3", sse3);
-    append_flag(text, "SSSE3", ssse3);
-    append_flag(text, "SSE4a", sse4a);
-    append_flag(text, "SSE4.1", sse4_1);
-    append_flag(text, "SSE4.2", sse4_2);
-    append_flag(text, "AES-NI", aes_ni);
-    append_flag(text, "SHA", sha);
-    text += "\n";
-
-    text += "SIMD: 256-bit\n";
-    append_flag(text, "AVX", avx);
-    append_flag(text, "XOP", xop);
-    append_flag(text, "FMA3", fma3);
-    append_flag(text, "FMA4", fma4);
-    append_flag(text, "AVX2", avx2);
-    text += "\n";
-
-    text += "SIMD: 512-bit\n";
-    append_flag(text, "AVX512-F", avx512_f);
-    append_flag(text, "AVX512-CD", avx512_cd);
-    append_flag(text, "AVX512-PF", avx512_pf);
-    append_flag(text, "AVX512-ER", avx512_er);
-    append_flag(text, "AVX512-VL", avx512_vl);
-    append_flag(text, "AVX512-BW", avx512_bw);
-    append_flag(text, "AVX512-DQ", avx512_dq);
-    append_flag(text, "AVX512-IFMA", avx512_ifma);
-    append_flag(text, "AVX512-VBMI", avx512_vbmi);
-    text += "\n";
-
+    for (const section& s : sections) {
+        text += s.title;
+        text += '\n';
+        for (const feature& f : s.features)
+            append_flag(text, f.label, this->*f.flag);
+        text += '\n';
+    }
     text += "Summary:\n";
     text += flag_line("    Safe to use AVX:     ", avx && os_avx);
     text += flag_line("    Safe to use AVX512:  ", avx512_f && os_avx512);
