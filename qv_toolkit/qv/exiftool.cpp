@@ -461,7 +461,9 @@ bool exiftool_worker::shutdown()
 {
     // Retired processes may still be finishing a write: they get the same
     // grace as a command in flight.
-    for (QProcess* old : qAsConst(retiring))
+    // A copy: a process that ends here leaves `retiring` from its handler.
+    const QList<QProcess*> retired = retiring;
+    for (QProcess* old : retired)
         end_process(old, true);
     return end_process(process, busy);
 }

@@ -286,25 +286,23 @@ private slots:
         qv::exiftool_seam::set_request_timeout(500);
         const QString file = dir.filePath(QStringLiteral("a.jpg"));
         exif_tag_map tags;
-        tags.insert(QStringLiteral("fake-sleep"), QStringLiteral("2500"));
+        tags.insert(QStringLiteral("fake-sleep"), QStringLiteral("4000"));
         QCOMPARE(qv::exiftool::write_tags_outcome(file, tags), qv::exif_write_outcome::unknown);
         const qint64 writer = fake_pid();
         QVERIFY(writer > 0);
         QVERIFY(process_alive(writer));
+        const QString write_id =
+            fake_log().filter(QRegularExpression(QStringLiteral("^command \\d+$"))).value(0).mid(8);
+        QVERIFY(!write_id.isEmpty());
 
+        // Served by a fresh process while the old one is still writing.
         qv::exiftool_seam::set_request_timeout(0);
-        QElapsedTimer clock;
-        clock.start();
         QCOMPARE(qv::exiftool::read_tags(file, false, false).value(QStringLiteral("Arg:0")), file);
-        // Served while the old process is still busy with the write.
-        QVERIFY2(clock.elapsed() < 2000 || !fake_log().contains(QStringLiteral("exit")),
-                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!fake_log().contains(QStringLiteral("done ") + write_id));
 
         QTRY_VERIFY_WITH_TIMEOUT(!process_alive(writer), 20000);
         const QStringList log = fake_log();
-        const QString write_command = log.filter(QRegularExpression(QStringLiteral("^command \\d+$"))).value(0);
-        QVERIFY(!write_command.isEmpty());
-        const int done = log.indexOf(QStringLiteral("done ") + write_command.mid(8));
+        const int done = log.indexOf(QStringLiteral("done ") + write_id);
         QVERIFY2(done >= 0, qPrintable(log.join(QLatin1Char('|'))));
         QVERIFY(log.indexOf(QStringLiteral("end requested"), done) > done);
         QVERIFY(log.indexOf(QStringLiteral("exit"), done) > done);
