@@ -2,6 +2,8 @@
 // with its deferred deletion, in a process of its own that runs the event
 // loop and quits as the application does.
 
+#include "process_table.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -9,20 +11,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-bool process_alive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close >= 0 && text.size() > close + 2 && text.at(close + 2) != 'Z';
-}
-
-} // namespace
 
 class test_exiftool_shutdown : public QObject
 {
@@ -57,7 +45,7 @@ private slots:
         while (seen.hasNext())
             pids << seen.next().captured(1).toLongLong();
         QCOMPARE(pids.size(), 1);
-        QVERIFY2(!process_alive(pids.first()), qPrintable(both));
+        QVERIFY2(!process_table::alive(pids.first()), qPrintable(both));
 
         // The shutdown ran once from the about-to-quit handler, and the
         // worker was really deleted afterwards: its destructor runs the end

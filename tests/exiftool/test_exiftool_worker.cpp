@@ -5,6 +5,8 @@
 #include "qv/exiftool.h"
 #include "qv/exiftool_seam.h"
 
+#include "process_table.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMetaType>
@@ -67,17 +69,6 @@ answer run(const QByteArray& data, int wait_ms = 10000)
     a.code = r->error_code();
     a.bytes = r->result_bytes;
     return a;
-}
-
-// True while the process exists and has not ended (a zombie has ended).
-bool process_alive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close >= 0 && text.size() > close + 2 && text.at(close + 2) != 'Z';
 }
 
 } // namespace
@@ -269,7 +260,7 @@ private slots:
             QCOMPARE(tags.value(QStringLiteral("Arg:1")), file);
         }
         // A read may be cut short: the silent process is killed.
-        QTRY_VERIFY_WITH_TIMEOUT(!process_alive(hung), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(hung), 10000);
         const QStringList log = fake_log();
         QCOMPARE(log.filter(QStringLiteral("start ")).size(), 2);
         QVERIFY(!log.contains(QStringLiteral("exit")));
@@ -290,7 +281,7 @@ private slots:
         QCOMPARE(qv::exiftool::write_tags_outcome(file, tags), qv::exif_write_outcome::unknown);
         const qint64 writer = fake_pid();
         QVERIFY(writer > 0);
-        QVERIFY(process_alive(writer));
+        QVERIFY(process_table::alive(writer));
         const QString write_id =
             fake_log().filter(QRegularExpression(QStringLiteral("^command \\d+$"))).value(0).mid(8);
         QVERIFY(!write_id.isEmpty());
@@ -300,7 +291,7 @@ private slots:
         QCOMPARE(qv::exiftool::read_tags(file, false, false).value(QStringLiteral("Arg:0")), file);
         QVERIFY(!fake_log().contains(QStringLiteral("done ") + write_id));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!process_alive(writer), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(writer), 20000);
         const QStringList log = fake_log();
         const int done = log.indexOf(QStringLiteral("done ") + write_id);
         QVERIFY2(done >= 0, qPrintable(log.join(QLatin1Char('|'))));
@@ -325,12 +316,12 @@ private slots:
         QVERIFY(writer > 0);
         QTRY_VERIFY_WITH_TIMEOUT(fake_log().contains(QStringLiteral("end requested")), 10000);
         QTest::qWait(100);
-        QVERIFY(process_alive(writer));
+        QVERIFY(process_table::alive(writer));
 
         qv::exiftool::shutdown(false);
-        QVERIFY(!process_alive(writer));
+        QVERIFY(!process_table::alive(writer));
         for (const QString& line : fake_log().filter(QStringLiteral("start ")))
-            QVERIFY2(!process_alive(line.mid(6).toLongLong()), qPrintable(line));
+            QVERIFY2(!process_table::alive(line.mid(6).toLongLong()), qPrintable(line));
     }
 
     void request_given_up_in_the_queue_is_not_sent()
