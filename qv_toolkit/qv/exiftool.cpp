@@ -290,7 +290,9 @@ public slots:
     void do_ping(bool value) { ping_enabled = value; }
     void do_ping() { ping_enabled = true; }
 
-    // The caller of request `id` stopped waiting for it.
+public:
+    // The caller of request `id` stopped waiting for it. Called on the
+    // worker's thread.
     void on_request_timeout(int id);
 
 private:
@@ -460,8 +462,8 @@ bool exiftool_worker::start()
 bool exiftool_worker::shutdown()
 {
     // Retired processes may still be finishing a write: they get the same
-    // grace as a command in flight.
-    // A copy: a process that ends here leaves `retiring` from its handler.
+    // grace as a command in flight. The loop walks a copy, since a process
+    // that ends here leaves `retiring` from its finished handler.
     const QList<QProcess*> retired = retiring;
     for (QProcess* old : retired)
         end_process(old, true);
