@@ -558,7 +558,10 @@ void tst_text_utils::time_to_string_now()
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     const qint64 reported = QString::fromStdString(qv::time_to_string(now, "%s")).toLongLong();
     const qint64 after = QDateTime::currentSecsSinceEpoch();
-    QVERIFY(reported >= before && reported <= after);
+    // std::time may trail Qt's clock by up to one tick, so "now" can read one
+    // second before `before`.
+    QVERIFY2(reported >= before - 1 && reported <= after,
+             qPrintable(QStringLiteral("%1 not in [%2, %3]").arg(reported).arg(before - 1).arg(after)));
 }
 
 void tst_text_utils::current_directory()
