@@ -45,8 +45,13 @@ public:
     // printing why) when they cannot be made.
     bool make(int number, const QString& prefix, QStringList& files) const
     {
-        if (!make_source() || !copy(number, prefix, files)) {
-            std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(folder()));
+        return make_in(folder(), number, prefix, files);
+    }
+
+    static bool make_in(const QString& folder, int number, const QString& prefix, QStringList& files)
+    {
+        if (!make_source(folder) || !copy(folder, number, prefix, files)) {
+            std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(folder));
             return false;
         }
         return true;
@@ -55,17 +60,18 @@ public:
     int count = 0;
 
 private:
-    QString source() const { return folder() + QStringLiteral("/source.jpg"); }
+    static QString source(const QString& folder) { return folder + QStringLiteral("/source.jpg"); }
 
-    bool make_source() const
+    static bool make_source(const QString& folder)
     {
-        if (QFile::exists(source()))
+        const QString source = bench_photos::source(folder);
+        if (QFile::exists(source))
             return true;
         QImage image(64, 48, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
-        if (!image.save(source(), "JPEG", 85))
+        if (!image.save(source, "JPEG", 85))
             return false;
 
         QProcess tool;
@@ -75,17 +81,16 @@ private:
                     QStringLiteral("-ExifIFD:CreateDate=2019:05:04 13:12:11"),
                     QStringLiteral("-IFD0:ModifyDate=2019:05:04 13:12:11"),
                     QStringLiteral("-IPTC:DateCreated=2019:05:04"), QStringLiteral("-IPTC:TimeCreated=13:12:11+02:00"),
-                    QStringLiteral("-XMP-photoshop:DateCreated=2019:05:04 13:12:11"), source()});
+                    QStringLiteral("-XMP-photoshop:DateCreated=2019:05:04 13:12:11"), source});
         return tool.waitForFinished(30000) && tool.exitCode() == 0;
     }
 
-    bool copy(int number, const QString& prefix, QStringList& files) const
+    static bool copy(const QString& folder, int number, const QString& prefix, QStringList& files)
     {
         for (int i = 0; i < number; ++i) {
-            const QString file =
-                folder() + QStringLiteral("/%1_%2.jpg").arg(prefix).arg(i, 5, 10, QLatin1Char('0'));
+            const QString file = folder + QStringLiteral("/%1_%2.jpg").arg(prefix).arg(i, 5, 10, QLatin1Char('0'));
             QFile::remove(file);
-            if (!QFile::copy(source(), file))
+            if (!QFile::copy(source(folder), file))
                 return false;
             files << file;
         }

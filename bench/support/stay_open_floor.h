@@ -29,6 +29,12 @@ public:
                               QStringLiteral("-sort"), QStringLiteral("-fast"), QStringLiteral("-userParam"),
                               QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())});
         process.setStandardErrorFile(QProcess::nullDevice());
+        // The same Perl hash settings as the bridge's process, so both run
+        // the same ExifTool.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PERL_HASH_SEED"), QStringLiteral("0"));
+        environment.insert(QStringLiteral("PERL_PERTURB_KEYS"), QStringLiteral("0"));
+        process.setProcessEnvironment(environment);
         process.start(QIODevice::ReadWrite);
         return process.waitForStarted(5000);
     }
