@@ -4,6 +4,7 @@
 #include "application_fonts.h"
 #include "datetime_format.h"
 #include "drop_files_widget.h"
+#include "paint_pacer.h"
 #include "table_data_model.h"
 #include "time_adjustment.h"
 
@@ -31,6 +32,9 @@ namespace {
 
 constexpr quint32 icon_highlight = 0xFFF0F0F0;
 constexpr quint32 icon_normal = 0xFF818885;
+// How often the table and the progress dialog repaint while files load: often
+// enough to look continuous, rarely enough to cost little beside the reads.
+constexpr int load_repaint_ms = 60;
 
 qv::button_dark* make_button(const QSize& size, const QString& tooltip, const QString& icon)
 {
@@ -286,10 +290,14 @@ void MainWindow::load_files(QStringList filenames)
     load_progress->setRange(0, count);
     load_progress->setValue(0);
     QCoreApplication::processEvents();
-    for (int i = 0; i < count; ++i) {
-        model->add_file(filenames.at(i), true);
-        load_progress->setValue(i + 1);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    {
+        paint_pacer pacer({ui->tableView, load_progress}, load_repaint_ms);
+        for (int i = 0; i < count; ++i) {
+            model->add_file(filenames.at(i), true);
+            load_progress->setValue(i + 1);
+            pacer.step();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        }
     }
     model->resort();
 }

@@ -5,7 +5,7 @@
 //
 // Usage: bench_exiftool [N] [--keep DIR]
 
-#include "qv/exiftool.h"
+#include "stay_open_floor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +23,10 @@
 
 namespace {
 
+using bench::exiftool_program;
+using bench::floor_driver;
+using bench::make_files;
+
 constexpr int block_size = 50;
 constexpr double ratio_target = 1.10;
 constexpr double cpu_target = 0.10;
@@ -36,12 +40,6 @@ double cpu_seconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-QString exiftool_program()
-{
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/exiftool");
-    return QFile::exists(beside) ? beside : QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-}
-
 exif_tag_map fix_tags()
 {
     exif_tag_map tags;
@@ -51,62 +49,6 @@ exif_tag_map fix_tags()
     return tags;
 }
 
-// The same stay-open protocol with nothing around it: write the command,
-// block on the pipe until the ready line, no thread, no queue, no parse.
-class floor_driver
-{
-public:
-    bool start()
-    {
-        process.setProgram(exiftool_program());
-        process.setArguments({QStringLiteral("-stay_open"), QStringLiteral("1"), QStringLiteral("-@"),
-                              QStringLiteral("-"), QStringLiteral("-common_args"), QStringLiteral("-charset"),
-                              QStringLiteral("filename=utf8"), QStringLiteral("-args"), QStringLiteral("-a"),
-                              QStringLiteral("-sort"), QStringLiteral("-fast"), QStringLiteral("-userParam"),
-                              QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())});
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(QIODevice::ReadWrite);
-        return process.waitForStarted(5000);
-    }
-
-    void stop()
-    {
-        process.write("-stay_open\n0\n");
-        if (!process.waitForFinished(2000))
-            process.kill();
-    }
-
-    QByteArray run(const QByteArray& command)
-    {
-        const int id = next_id++;
-        const QByteArray ready = "{ready" + QByteArray::number(id) + "}\n";
-        process.write(command + "\n-execute" + QByteArray::number(id) + "\n");
-        QByteArray out;
-        for (;;) {
-            if (out.endsWith(ready) && (out.size() == ready.size() || out.at(out.size() - ready.size() - 1) == '\n'))
-                return out.left(out.size() - ready.size());
-            if (!process.waitForReadyRead(60000))
-                return QByteArray();
-            out += process.readAllStandardOutput();
-        }
-    }
-
-    static QByteArray read_command(const QString& file) { return "-G1\n" + file.toUtf8() + "\n"; }
-
-    static QByteArray write_command(const QString& file)
-    {
-        QByteArray command = "\n" + file.toUtf8() + "\n-overwrite_original_in_place\n-m\n";
-        const exif_tag_map tags = fix_tags();
-        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-            command += "-" + it.key().toUtf8() + "=" + it.value().toUtf8() + "\n";
-        return command;
-    }
-
-private:
-    QProcess process;
-    int next_id = 1;
-};
-
 struct totals
 {
     qint64 bridge_ns = 0;
@@ -114,35 +56,6 @@ struct totals
     double bridge_cpu = 0;
     int failures = 0;
 };
-
-bool make_files(const QString& folder, int count, QStringList& files)
-{
-    const QString source = folder + QStringLiteral("/source.jpg");
-    QImage image(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
-    if (!image.save(source, "JPEG", 85))
-        return false;
-
-    QProcess tool;
-    tool.start(exiftool_program(),
-               {QStringLiteral("-overwrite_original"), QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:04 13:12:11"),
-                QStringLiteral("-ExifIFD:CreateDate=2019:05:04 13:12:11"),
-                QStringLiteral("-IFD0:ModifyDate=2019:05:04 13:12:11"), QStringLiteral("-IPTC:DateCreated=2019:05:04"),
-                QStringLiteral("-IPTC:TimeCreated=13:12:11+02:00"),
-                QStringLiteral("-XMP-photoshop:DateCreated=2019:05:04 13:12:11"), source});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return false;
-
-    for (int i = 0; i < count; ++i) {
-        const QString file = folder + QStringLiteral("/photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
-        if (!QFile::copy(source, file))
-            return false;
-        files << file;
-    }
-    return true;
-}
 
 // Runs one operation over all files in blocks, alternating which side goes
 // first in each block, so drift on a busy machine hits both sides alike.
@@ -234,7 +147,7 @@ int main(int argc, char* argv[])
     qv::exiftool::read_tags(warm, true, false);
     qv::exiftool::write_tags(warm, fix_tags());
     floor.run(floor_driver::read_command(warm));
-    floor.run(floor_driver::write_command(warm));
+    floor.run(floor_driver::write_command(warm, fix_tags()));
 
     std::printf("ExifTool %s, %d files of %lld bytes\n",
                 qPrintable(qv::exiftool::read_specific_tags(warm, {QStringLiteral("ExifToolVersion")})
@@ -251,7 +164,7 @@ int main(int argc, char* argv[])
     const exif_tag_map tags = fix_tags();
     const totals writes = measure(
         files, [&tags](const QString& f) { return qv::exiftool::write_tags(f, tags); },
-        [&floor](const QString& f) { return floor.run(floor_driver::write_command(f)).contains("1 image files updated"); });
+        [&floor, &tags](const QString& f) { return floor.run(floor_driver::write_command(f, tags)).contains("1 image files updated"); });
 
     const bool reads_ok = report("read", reads, n);
     const bool writes_ok = report("write", writes, n);
