@@ -157,10 +157,7 @@ int main(int argc, char* argv[])
     }
     const int rows = window->model->rowCount();
 
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios.empty() ? 0.0
-                          : ratios.size() % 2 ? ratios[ratios.size() / 2]
-                                              : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2.0;
+    const double median = bench::median(ratios);
     const bool ratio_ok = median <= ratio_target;
     const bool paint_ok = watch.longest <= repaint_target_ms;
     const bool rows_ok = rows == n + 1 && failures == 0;

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmarks measure the application against: a bare stay-open
-// ExifTool driven without thread, queue or parse, and the tagged test photos
-// both sides read.
+// ExifTool driven without thread, queue or parse, the tagged test photos both
+// sides read, and the median the block ratios are judged by.
 
 #include "qv/exiftool.h"
 
@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace bench {
 
@@ -35,6 +39,12 @@ public:
                               QStringLiteral("-sort"), QStringLiteral("-fast"), QStringLiteral("-userParam"),
                               QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())});
         process.setStandardErrorFile(QProcess::nullDevice());
+        // The same Perl hash settings as the bridge's process, so both run
+        // the same ExifTool.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PERL_HASH_SEED"), QStringLiteral("0"));
+        environment.insert(QStringLiteral("PERL_PERTURB_KEYS"), QStringLiteral("0"));
+        process.setProcessEnvironment(environment);
         process.start(QIODevice::ReadWrite);
         return process.waitForStarted(5000);
     }
@@ -105,6 +115,17 @@ inline bool make_files(const QString& folder, int count, QStringList& files)
         files << file;
     }
     return true;
+}
+
+// The middle of the block ratios: a block slowed down by a burst of load on
+// the machine moves the whole-run ratio, but not the median.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 } // namespace bench
