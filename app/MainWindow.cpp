@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -34,7 +35,7 @@ constexpr quint32 icon_highlight = 0xFFF0F0F0;
 constexpr quint32 icon_normal = 0xFF818885;
 // How often the table and the progress dialog repaint while files load: often
 // enough to look continuous, rarely enough to cost little beside the reads.
-constexpr int load_repaint_ms = 60;
+constexpr int load_repaint_ms = 80;
 
 qv::button_dark* make_button(const QSize& size, const QString& tooltip, const QString& icon)
 {
@@ -291,7 +292,10 @@ void MainWindow::load_files(QStringList filenames)
     load_progress->setValue(0);
     QCoreApplication::processEvents();
     {
-        paint_pacer pacer({ui->tableView, load_progress}, load_repaint_ms);
+        // The rows and the scroll bar are what a load changes; pacing the whole
+        // view would repaint the window behind it each time.
+        paint_pacer pacer({ui->tableView->viewport(), ui->tableView->verticalScrollBar(), load_progress},
+                          load_repaint_ms);
         for (int i = 0; i < count; ++i) {
             model->add_file(filenames.at(i), true);
             load_progress->setValue(i + 1);

@@ -17,16 +17,16 @@ paint_pacer::~paint_pacer()
 
 void paint_pacer::step()
 {
-    if (open) {
-        set_enabled(false);
-        open = false;
-    }
-    if (since_paint.elapsed() >= interval_ms) {
-        // Enabling schedules a full update, painted by the next event pass.
-        set_enabled(true);
-        open = true;
-        since_paint.restart();
-    }
+    if (since_paint.elapsed() < interval_ms)
+        return;
+    // Painted at once and closed again, so the reads in between do not
+    // repaint for every row they add.
+    set_enabled(true);
+    for (const QPointer<QWidget>& widget : qAsConst(widgets))
+        if (widget && widget->isVisible())
+            widget->repaint();
+    set_enabled(false);
+    since_paint.restart();
 }
 
 void paint_pacer::set_enabled(bool enabled)

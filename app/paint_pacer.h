@@ -16,8 +16,8 @@ public:
     paint_pacer(const paint_pacer&) = delete;
     paint_pacer& operator=(const paint_pacer&) = delete;
 
-    // Called once per step, before events are processed: opens the widgets
-    // for one repaint when the interval has passed, closes them after it.
+    // Called once per step: repaints the widgets when the interval has
+    // passed since the last time.
     void step();
 
 private:
@@ -26,5 +26,4 @@ private:
     QList<QPointer<QWidget>> widgets;
     QElapsedTimer since_paint;
     int interval_ms;
-    bool open = false;
 };

@@ -1,9 +1,11 @@
-// A Qt plugin that the boot test loads into the real program with
-// "-plugin horalto_probe". Once the event loop runs and the main window is
-// shown, it reports on standard error, each line starting with "probe: ",
-// what the program holds (resources, translations, fonts, style), optionally
-// opens a file through a file-open request (HORALTO_PROBE_OPEN) and lists the
-// program's child processes, then closes the main window.
+// A Qt plugin that the boot test and the screenshot script load into the
+// real program with "-plugin horalto_probe". Once the event loop runs and the
+// main window is shown, it reports on standard error, each line starting with
+// "probe: ", what the program holds (resources, translations, fonts, style),
+// optionally opens a file or folder through a file-open request
+// (HORALTO_PROBE_OPEN) and lists the program's child processes, optionally
+// types an hour offset (HORALTO_PROBE_HOURS) and saves a picture of the window
+// (HORALTO_PROBE_GRAB), then closes the main window.
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QFileOpenEvent>
 #include <QFontInfo>
 #include <QGenericPlugin>
+#include <QLineEdit>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -62,6 +65,8 @@ private:
     QTimer timer;
     QWidget* window = nullptr;
     bool opened = false;
+    int last_rows = 0;
+    int steady_polls = 0;
 
     void poll()
     {
@@ -83,12 +88,25 @@ private:
                 QCoreApplication::postEvent(qApp, new QFileOpenEvent(open));
                 return;
             }
-            if (!table || !table->model() || table->model()->rowCount() == 0)
+            // Reads process events, so this runs during the load too: wait
+            // until the row count has settled.
+            const int rows = table && table->model() ? table->model()->rowCount() : 0;
+            if (rows == 0 || rows != last_rows || ++steady_polls < 10) {
+                if (rows != last_rows)
+                    steady_polls = 0;
+                last_rows = rows;
                 return;
+            }
             report(QStringLiteral("rows %1").arg(table->model()->rowCount()));
             for (const QString& child : child_processes())
                 report(QStringLiteral("child ") + child);
         }
+        const QString hours = qEnvironmentVariable("HORALTO_PROBE_HOURS");
+        if (auto* field = window->findChild<QLineEdit*>(QStringLiteral("lineedit_hour")); field && !hours.isEmpty())
+            field->setText(hours);
+        const QString grab = qEnvironmentVariable("HORALTO_PROBE_GRAB");
+        if (!grab.isEmpty())
+            report(QStringLiteral("grab %1").arg(window->grab().save(grab)));
         timer.stop();
         report(QStringLiteral("closing"));
         window->close();
