@@ -9,6 +9,8 @@
 // small stroke alphabet below), never from fonts, so the output does not
 // depend on what is installed.
 
+#include "image_writer.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -39,13 +41,6 @@ const QColor glyph_color(240, 240, 240);
 const QColor text_color(198, 213, 210);
 const QColor border_color(99, 99, 99);
 const QColor accent_color(129, 136, 133);
-
-QImage blank(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 // --- lettering ------------------------------------------------------------------
 
@@ -225,11 +220,7 @@ QImage undo_arrow(int size, double scale, double pen_width)
 
 QImage open_icon()
 {
-    return icon(16, 1.5, [](QPainter& p) {
-        p.drawPolyline(QPolygonF({QPointF(2.0, 13.0), QPointF(2.0, 3.5), QPointF(6.0, 3.5), QPointF(7.5, 5.0),
-                                  QPointF(12.5, 5.0), QPointF(12.5, 7.0)}));
-        p.drawPolygon(QPolygonF({QPointF(2.0, 13.0), QPointF(4.5, 7.5), QPointF(14.5, 7.5), QPointF(12.0, 13.0)}));
-    });
+    return icon(16, 1.5, draw_open_folder);
 }
 
 QImage dropdown_arrow()
@@ -330,48 +321,6 @@ QImage drop_hint(const QString& caption)
     return image;
 }
 
-class image_writer {
-public:
-    explicit image_writer(const QString& root) : root_(root) {}
-
-    bool write(const QString& path, const QImage& image)
-    {
-        const QString file = root_.filePath(path);
-        if (!QDir().mkpath(QFileInfo(file).absolutePath())
-            || !image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            ok_ = false;
-            return false;
-        }
-        paths_ << path;
-        return true;
-    }
-
-    // The collection lists exactly what was drawn, so the two cannot drift.
-    // Its prefix makes every image ":/images/<name>".
-    bool write_collection(const QString& name)
-    {
-        paths_.sort();
-        QSaveFile file(root_.filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
-        QTextStream out(&file);
-        out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/images\">\n";
-        for (const QString& path : paths_)
-            out << "    <file>" << path << "</file>\n";
-        out << "</qresource>\n</RCC>\n";
-        out.flush();
-        return file.commit();
-    }
-
-    bool ok() const { return ok_; }
-
-private:
-    QDir root_;
-    QStringList paths_;
-    bool ok_ = true;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -380,7 +329,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    image_writer out(QString::fromLocal8Bit(argv[1]));
+    image_writer out(QString::fromLocal8Bit(argv[1]), QStringLiteral("/images"));
 
     out.write("icon_settings.png", settings_icon());
     out.write("icon_about.png", about_icon());
