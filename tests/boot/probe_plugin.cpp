@@ -4,7 +4,8 @@
 // "probe: ", what the program holds (resources, translations, fonts, style),
 // optionally opens a file or folder through a file-open request
 // (HORALTO_PROBE_OPEN) and lists the program's child processes, optionally
-// types an hour offset (HORALTO_PROBE_HOURS) and saves a picture of the window
+// types an hour offset (HORALTO_PROBE_HOURS), opens the log window through its
+// shortcut (HORALTO_PROBE_LOG) and saves a picture of the window
 // (HORALTO_PROBE_GRAB), then closes the main window.
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QFontInfo>
 #include <QGenericPlugin>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -104,6 +106,15 @@ private:
         const QString hours = qEnvironmentVariable("HORALTO_PROBE_HOURS");
         if (auto* field = window->findChild<QLineEdit*>(QStringLiteral("lineedit_hour")); field && !hours.isEmpty())
             field->setText(hours);
+        if (qEnvironmentVariableIsSet("HORALTO_PROBE_LOG")) {
+            for (QShortcut* shortcut : window->findChildren<QShortcut*>())
+                if (shortcut->key() == QKeySequence(QStringLiteral("Ctrl+Shift+L")))
+                    emit shortcut->activated();
+            bool shown = false;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                shown = shown || (top != window && top->isVisible() && top->windowTitle() == QLatin1String("Application Log"));
+            report(QStringLiteral("log %1").arg(shown));
+        }
         const QString grab = qEnvironmentVariable("HORALTO_PROBE_GRAB");
         if (!grab.isEmpty())
             report(QStringLiteral("grab %1").arg(window->grab().save(grab)));

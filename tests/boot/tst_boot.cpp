@@ -33,15 +33,18 @@ struct run_result
 };
 
 // Runs the program with the probe, collecting its reports as they come so
-// the time from the window's close to the end of the process is known.
+// the time from the window's close to the end of the process is known. With a
+// file, the probe opens it and the log window before closing.
 run_result run_program(const QString& open_file = QString())
 {
     run_result result;
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(HORALTO_PROBE_PLUGINS));
-    if (!open_file.isEmpty())
+    if (!open_file.isEmpty()) {
         env.insert(QStringLiteral("HORALTO_PROBE_OPEN"), open_file);
+        env.insert(QStringLiteral("HORALTO_PROBE_LOG"), QStringLiteral("1"));
+    }
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(QStringLiteral(HORALTO_PROGRAM),
@@ -153,6 +156,8 @@ void tst_boot::closing_ends_process_and_exiftool()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
         QSKIP("ExifTool is not installed");
+    QSettings().setValue(QStringLiteral("lang"), QStringLiteral("en"));
+    QSettings().sync();
     QTemporaryDir dir;
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
     QImage image(16, 16, QImage::Format_RGB32);
@@ -163,6 +168,9 @@ void tst_boot::closing_ends_process_and_exiftool()
     QVERIFY2(run.finished, qPrintable(run.output));
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.value(QStringLiteral("rows")), QStringLiteral("1"));
+    // The log window stays open when the main window closes; it does not
+    // keep the program running.
+    QCOMPARE(run.value(QStringLiteral("log")), QStringLiteral("1"));
 
     QStringList exiftool;
     for (const QString& line : run.lines)
