@@ -2,13 +2,11 @@
 
 #include <QString>
 
-// What one date tag of one file held before the fix changed it.
+// What one tag of one file held before the fix wrote it, so undo can put it
+// back.
 struct tag_backup
 {
-    QString tag;
-    // The file's tag map held the key before the fix.
-    bool present = false;
-    // Written back by undo; empty for a tag the file did not have, which
-    // makes ExifTool remove it again.
-    QString value;
+    QString tag;          // key with its group, e.g. "IPTC:TimeCreated"
+    bool present = false; // the file carried the tag before the fix
+    QString value;        // the value to restore; empty when it was absent
 };

@@ -3,12 +3,21 @@
 #include "exif_cache.h"
 #include "fix_precheck.h"
 #include "fix_tags.h"
+#include "paint_pacer.h"
 #include "table_data_model.h"
 
 #include "qv/exiftool.h"
 #include "qv/message_box.h"
 
 #include <QProgressDialog>
+
+namespace {
+
+// The progress bar repaints at once on every new value, which costs about a
+// tenth of a file's write; a few updates a second tell the user as much.
+constexpr int repaint_ms = 80;
+
+} // namespace
 
 timestamp_fix::timestamp_fix(QWidget* dialog_parent, table_data_model& model, QProgressDialog& progress,
                              undo_map_type& undo_map)
@@ -100,19 +109,6 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
     return row_result::failed;
 }
 
-void timestamp_fix::show_progress(int value)
-{
-    // The bar repaints at once on every new value, which costs about as
-    // much as a tenth of a file's write; a few updates a second tell the
-    // user as much. The last value always goes through: it closes the
-    // dialog.
-    constexpr int interval_ms = 40;
-    if (value < progress.maximum() && since_shown.isValid() && since_shown.elapsed() < interval_ms)
-        return;
-    progress.setValue(value);
-    since_shown.start();
-}
-
 QStringList timestamp_fix::write_rows()
 {
     progress.setRange(0, model.rowCount());
@@ -120,12 +116,14 @@ QStringList timestamp_fix::write_rows()
     QCoreApplication::processEvents();
 
     QStringList failed;
+    paint_pacer pacer({&progress}, repaint_ms);
     // The row count is read again for every row.
     for (int row = 0; row < model.rowCount(); ++row) {
         const row_result result = write_row(row);
         if (result == row_result::failed || result == row_result::failed_maybe_written)
             failed.append(model.data(model.index(row, 0), Qt::UserRole).toString());
-        show_progress(row + 1);
+        progress.setValue(row + 1);
+        pacer.step();
         QCoreApplication::processEvents();
     }
     return failed;
@@ -150,6 +148,7 @@ void timestamp_fix::undo()
 
     QStringList not_restored;
     int done = 0;
+    paint_pacer pacer({&progress}, repaint_ms);
     // The map's keys are taken first: restored files leave it on the way.
     const QStringList paths = undo_map.keys();
     for (const QString& path : paths) {
@@ -158,7 +157,8 @@ void timestamp_fix::undo()
             undo_map.remove(path);
         else
             not_restored.append(path);
-        show_progress(++done);
+        progress.setValue(++done);
+        pacer.step();
         QCoreApplication::processEvents();
     }
 

@@ -3,7 +3,6 @@
 #include "tag_backup.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -51,12 +50,10 @@ private:
     enum class row_result { skipped, written, failed, failed_maybe_written };
 
     row_result write_row(int row);
-    void show_progress(int value);
     bool ask(const QString& text, const QString& yes_text, const QString& no_text) const;
 
     QWidget* dialog_parent;
     table_data_model& model;
     QProgressDialog& progress;
     undo_map_type& undo_map;
-    QElapsedTimer since_shown;
 };

@@ -5,10 +5,9 @@
 //
 // Usage: bench_exiftool [N] [--keep DIR] [--photos DIR]
 
-#include "../support/bench_photos.h"
+#include "stay_open_floor.h"
 
 #include "qv/exif_tag_tables.h"
-#include "qv/exiftool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +28,11 @@
 #include <vector>
 
 namespace {
+
+using bench::exiftool_program;
+using bench::floor_driver;
+using bench::make_files;
+using bench::median;
 
 constexpr int max_block_size = 50;
 constexpr double ratio_target = 1.05;
@@ -129,17 +133,6 @@ totals measure(const QStringList& files, Bridge bridge, Floor floor)
     return t;
 }
 
-// The middle of the block ratios: a block slowed down by a burst of load on
-// the machine moves the whole-run ratio, but not the median.
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 bool report(const char* what, const totals& t, int n)
 {
     const double bridge_s = double(t.bridge_ns) / 1e9;
@@ -201,23 +194,25 @@ int main(int argc, char* argv[])
     } else {
         if (n == 0)
             n = 500;
-        if (!bench_photos::make_in(folder, n + 1, QStringLiteral("photo"), files))
+        if (!make_files(folder, n + 1, files)) {
+            std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(folder));
             return 1;
+        }
     }
     // One file warms both processes up (ExifTool loads its writer modules on
     // the first write), the rest are measured.
     const QString warm = files.takeFirst();
 
-    stay_open_floor floor;
+    floor_driver floor;
     if (!floor.start()) {
-        std::fprintf(stderr, "could not start %s\n", qPrintable(stay_open_floor::exiftool_program()));
+        std::fprintf(stderr, "could not start %s\n", qPrintable(exiftool_program()));
         return 1;
     }
     qv::exiftool::init();
     qv::exiftool::read_tags(warm, true, false);
     qv::exiftool::write_tags(warm, fix_tags());
-    floor.run(stay_open_floor::read_command(warm));
-    floor.run(stay_open_floor::write_command(warm, fix_tags()));
+    floor.run(floor_driver::read_command(warm));
+    floor.run(floor_driver::write_command(warm, fix_tags()));
 
     qint64 bytes = 0;
     for (const QString& f : qAsConst(files))
@@ -237,13 +232,13 @@ int main(int argc, char* argv[])
             return need_date ? tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).size() == 19 : !tags.isEmpty();
         },
         [&floor, need_date](const QString& f) {
-            const QByteArray out = floor.run(stay_open_floor::read_command(f));
+            const QByteArray out = floor.run(floor_driver::read_command(f));
             return need_date ? out.contains("-ExifIFD:DateTimeOriginal=") : out.contains("-System:FileName=");
         });
     const exif_tag_map tags = fix_tags();
     const totals writes = measure(
         files, [&tags](const QString& f) { return qv::exiftool::write_tags(f, tags); },
-        [&floor, &tags](const QString& f) { return floor.run(stay_open_floor::write_command(f, tags)).contains("1 image files updated"); });
+        [&floor, &tags](const QString& f) { return floor.run(floor_driver::write_command(f, tags)).contains("1 image files updated"); });
 
     const bool reads_ok = report("read", reads, n);
     const bool writes_ok = report("write", writes, n);

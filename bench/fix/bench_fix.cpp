@@ -5,20 +5,22 @@
 // median of the blocks is held against the target, so a burst of load from
 // elsewhere on the machine spoils one block, not the result.
 //
-// Usage: bench_fix [N] [--keep DIR]
+// Usage: bench_fix [N]      (default 1000)
 
+#include "MainWindow.h"
 #include "exif_cache.h"
 #include "fix_tags.h"
+#include "stay_open_floor.h"
 #include "table_data_model.h"
-#include "timestamp_fix.h"
 
-#include "../support/bench_photos.h"
-
+#include "qv/application.h"
 #include "qv/exiftool.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QProgressDialog>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,50 +33,28 @@ constexpr double ratio_target = 1.10;
 
 using tag_maps = QMap<QString, exif_tag_map>;
 
-// The main window's fix and undo as the user runs them.
+// The main window, driven through the slots its buttons are connected to.
 class window_under_test
 {
 public:
     window_under_test()
     {
-        progress.setMinimumDuration(0);
+        window->show();
     }
 
-    void load(const QStringList& files) { model.add_files(files); }
+    ~window_under_test() { delete window; }
 
-    void fix()
-    {
-        timestamp_fix run(&parent, model, progress, undo_map);
-        if (!run.confirm())
-            return;
-        undo_map.clear();
-        const QStringList failed = run.write_rows();
-        if (!run.keep_changes(failed))
-            run.undo();
-        model.clear();
-        exif_cache::instance()->info.clear();
-        exif_cache::instance()->tags.clear();
-    }
+    bool exposed() { return QTest::qWaitForWindowExposed(window); }
 
-    void undo() { timestamp_fix(&parent, model, progress, undo_map).undo(); }
-
-    void set_offset(int days) { model.datetime_offset_changed(0, 0, days, 0, 0, 0, false, 0.0); }
-
-    int undo_entries() const { return undo_map.size(); }
+    void load(const QStringList& files) { QMetaObject::invokeMethod(window, "load_files", Q_ARG(QStringList, files)); }
+    void fix() { QMetaObject::invokeMethod(window, "on_button_fix_time_clicked"); }
+    void undo() { QMetaObject::invokeMethod(window, "on_button_undo_clicked"); }
+    void set_offset(int days) { window->model->datetime_offset_changed(0, 0, days, 0, 0, 0, false, 0.0); }
+    int undo_entries() const { return window->undo_map.size(); }
 
 private:
-    QWidget parent;
-    QProgressDialog progress{&parent};
-    table_data_model model;
-    timestamp_fix::undo_map_type undo_map;
+    MainWindow* window = new MainWindow(nullptr);
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
 
 struct side_times
 {
@@ -94,7 +74,7 @@ bool report(const char* what, const side_times& t, int n, int failures)
 {
     const double window_s = double(t.window_ns) / 1e9;
     const double floor_s = double(t.floor_ns) / 1e9;
-    const double ratio = median(t.ratios);
+    const double ratio = bench::median(t.ratios);
     const bool ok = ratio <= ratio_target && failures == 0;
     std::printf("%-5s window %7.3f s (%6.1f files/s)  floor %7.3f s (%6.1f files/s)  median block ratio %.3f "
                 "(blocks %zu, min %.3f, max %.3f)  failures %d  %s\n",
@@ -108,30 +88,47 @@ bool report(const char* what, const side_times& t, int n, int failures)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
+    qv::application<MainWindow> app(argc, argv);
 
-    bench_photos photos;
-    if (!photos.parse(app.arguments(), 1000, "bench_fix"))
-        return 2;
-    const int n = photos.count;
+    int n = 1000;
+    if (argc > 1) {
+        bool ok = false;
+        n = QString::fromLocal8Bit(argv[1]).toInt(&ok);
+        if (!ok || n <= 0) {
+            std::fprintf(stderr, "usage: bench_fix [N]\n");
+            return 2;
+        }
+    }
     QLoggingCategory::setFilterRules(QStringLiteral("exiftool.debug=false\nexiftool.info=false"));
 
+    // The window's photos and the floor's copies of them, in two folders.
+    QTemporaryDir temp;
+    const QString window_folder = temp.filePath(QStringLiteral("window"));
+    const QString floor_folder = temp.filePath(QStringLiteral("floor"));
     QStringList window_files;
     QStringList floor_files;
-    if (!photos.make(n + 1, QStringLiteral("window"), window_files)
-        || !photos.make(n + 1, QStringLiteral("floor"), floor_files))
+    if (!QDir().mkpath(window_folder) || !QDir().mkpath(floor_folder)
+        || !bench::make_files(window_folder, n + 1, window_files)
+        || !bench::make_files(floor_folder, n + 1, floor_files)) {
+        std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(temp.path()));
         return 1;
+    }
 
-    stay_open_floor floor;
+    bench::floor_driver floor;
     if (!floor.start()) {
-        std::fprintf(stderr, "could not start %s\n", qPrintable(stay_open_floor::exiftool_program()));
+        std::fprintf(stderr, "could not start %s\n", qPrintable(bench::exiftool_program()));
         return 1;
     }
 
     window_under_test window;
+    if (!window.exposed()) {
+        std::fprintf(stderr, "the window was not shown\n");
+        return 1;
+    }
     // One file warms both sides up (ExifTool loads its writer modules on the
     // first write); the rest are measured.
     {
@@ -141,7 +138,8 @@ int main(int argc, char* argv[])
         window.load({warm});
         window.fix();
         window.undo();
-        floor.write(warm_floor, {{QStringLiteral("ExifIFD:CreateDate"), QStringLiteral("2019:05:05 13:12:11")}});
+        floor.run(bench::floor_driver::write_command(
+            warm_floor, {{QStringLiteral("ExifIFD:CreateDate"), QStringLiteral("2019:05:05 13:12:11")}}));
     }
 
     side_times fixes;
@@ -171,7 +169,10 @@ int main(int argc, char* argv[])
 
         const auto floor_writes = [&floor, &copies](const tag_maps& maps, int& failures) {
             for (const QString& copy : copies)
-                failures += floor.write(copy, maps.value(copy)) ? 0 : 1;
+                failures += floor.run(bench::floor_driver::write_command(copy, maps.value(copy)))
+                                    .contains("1 image files updated")
+                                ? 0
+                                : 1;
         };
 
         const bool window_first = block % 2 == 0;

@@ -1,25 +1,35 @@
 #pragma once
 
-#include <QByteArray>
+// What the benchmarks measure the application against: a bare stay-open
+// ExifTool driven without thread, queue or parse, the tagged test photos both
+// sides read, and the median the block ratios are judged by.
+
+#include "qv/exiftool.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QMap>
+#include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QString>
+#include <QStringList>
 
-// The floor a benchmark measures Horalto against: the same stay-open
-// protocol with nothing around it. Write the command, block on the pipe
-// until the ready line; no thread, no queue, no parse.
-class stay_open_floor
+#include <algorithm>
+#include <vector>
+
+namespace bench {
+
+inline QString exiftool_program()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/exiftool");
+    return QFile::exists(beside) ? beside : QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+}
+
+// The same stay-open protocol with nothing around it: write the command,
+// block on the pipe until the ready line, no thread, no queue, no parse.
+class floor_driver
 {
 public:
-    static QString exiftool_program()
-    {
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/exiftool");
-        return QFile::exists(beside) ? beside : QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-    }
-
     bool start()
     {
         process.setProgram(exiftool_program());
@@ -63,7 +73,7 @@ public:
 
     static QByteArray read_command(const QString& file) { return "-G1\n" + file.toUtf8() + "\n"; }
 
-    static QByteArray write_command(const QString& file, const QMap<QString, QString>& tags)
+    static QByteArray write_command(const QString& file, const exif_tag_map& tags)
     {
         QByteArray command = "\n" + file.toUtf8() + "\n-overwrite_original_in_place\n-m\n";
         for (auto it = tags.cbegin(); it != tags.cend(); ++it)
@@ -71,12 +81,51 @@ public:
         return command;
     }
 
-    bool write(const QString& file, const QMap<QString, QString>& tags)
-    {
-        return run(write_command(file, tags)).contains("1 image files updated");
-    }
-
 private:
     QProcess process;
     int next_id = 1;
 };
+
+// Writes `count` copies of a small JPEG carrying every date tag the
+// application reads into the folder and lists them in `files`.
+inline bool make_files(const QString& folder, int count, QStringList& files)
+{
+    const QString source = folder + QStringLiteral("/source.jpg");
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
+    if (!image.save(source, "JPEG", 85))
+        return false;
+
+    QProcess tool;
+    tool.start(exiftool_program(),
+               {QStringLiteral("-overwrite_original"), QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:04 13:12:11"),
+                QStringLiteral("-ExifIFD:CreateDate=2019:05:04 13:12:11"),
+                QStringLiteral("-IFD0:ModifyDate=2019:05:04 13:12:11"), QStringLiteral("-IPTC:DateCreated=2019:05:04"),
+                QStringLiteral("-IPTC:TimeCreated=13:12:11+02:00"),
+                QStringLiteral("-XMP-photoshop:DateCreated=2019:05:04 13:12:11"), source});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return false;
+
+    for (int i = 0; i < count; ++i) {
+        const QString file = folder + QStringLiteral("/photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+        if (!QFile::copy(source, file))
+            return false;
+        files << file;
+    }
+    return true;
+}
+
+// The middle of the block ratios: a block slowed down by a burst of load on
+// the machine moves the whole-run ratio, but not the median.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+} // namespace bench
