@@ -205,7 +205,7 @@ int main(int argc, char* argv[])
         undos.add(window_ns, floor_ns);
     }
 
-    std::printf("ExifTool bench: %d files in blocks of %d\n", n, block_size);
+    std::printf("fix and undo of %d files in blocks of %d\n", n, block_size);
     const bool fix_ok = report("fix", fixes, n, fix_failures);
     const bool undo_ok = report("undo", undos, n, undo_failures);
     std::printf("target: median block ratio <= %.2f: %s\n", ratio_target, fix_ok && undo_ok ? "met" : "MISSED");
