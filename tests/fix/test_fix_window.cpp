@@ -17,6 +17,7 @@
 #include "qv/progress_dialog.h"
 
 #include <QLineEdit>
+#include <QMimeData>
 #include <QtTest>
 
 class main_window_probe
@@ -78,6 +79,20 @@ class tst_fix_window : public QObject
         auto* edit = w->ui->widget_time_adjust->findChild<QLineEdit*>(QString::fromLatin1(field));
         QVERIFY(edit);
         edit->setText(text);
+    }
+
+    // Drops one file onto the widget as a user would: entry, then drop.
+    static void drop(QWidget* target, const QString& file)
+    {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(file)});
+        // The events do not own their data; it lives as long as the target.
+        data->setParent(target);
+        const QPoint centre(target->width() / 2, target->height() / 2);
+        QDragEnterEvent enter(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent dropped(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
     }
 
     static QStringList table_paths(const MainWindow* w)
@@ -276,7 +291,8 @@ void tst_fix_window::nothing_runs_inside_a_fix()
     for (int i = 0; i < 5; ++i)
         files << photo(QStringLiteral("inside_%1.jpg").arg(i));
     const QString late = photo("inside_late.jpg");
-    QVERIFY(!files.contains(QString()) && !late.isEmpty());
+    const QString dropped = photo("inside_dropped.jpg");
+    QVERIFY(!files.contains(QString()) && !late.isEmpty() && !dropped.isEmpty());
 
     MainWindow* w = make_window();
     load(w, files);
@@ -290,6 +306,7 @@ void tst_fix_window::nothing_runs_inside_a_fix()
         QMetaObject::invokeMethod(w, "on_button_undo_clicked");
         QMetaObject::invokeMethod(w, "on_button_reset_clicked");
         QMetaObject::invokeMethod(w, "load_files", Q_ARG(QStringList, QStringList{late}));
+        drop(w->ui->widget_dropper, dropped);
     });
     main_window_probe::fix_button(w)->click();
     QVERIFY(delivered_while_busy);
@@ -302,8 +319,9 @@ void tst_fix_window::nothing_runs_inside_a_fix()
                  QStringLiteral("2019:05:02 14:30:00"));
     QVERIFY(w->button_undo->isEnabled());
 
-    // The load waited until the fix had ended and emptied the table.
-    QTRY_COMPARE(table_paths(w), QStringList{late});
+    // The load and the drop waited until the fix had ended and emptied the
+    // table.
+    QTRY_COMPARE(table_paths(w), (QStringList{dropped, late}));
     QTRY_VERIFY(!main_window_probe::busy(w));
 }
 
