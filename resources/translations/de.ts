@@ -61,6 +61,17 @@
     </message>
 </context>
 <context>
+    <name>dialog_settings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+</context>
+<context>
     <name>table_data_model</name>
     <message>
         <source>Photos</source>

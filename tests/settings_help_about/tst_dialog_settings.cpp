@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -119,6 +120,23 @@ private slots:
         QCOMPARE(QSettings().value("lang").toString(), QString("de"));
         box->setCurrentIndex(1);
         QCOMPARE(QSettings().value("lang").toString(), QString("en"));
+    }
+
+    void german_texts()
+    {
+        QTranslator german;
+        QVERIFY(german.load(":/translations/de.qm"));
+        QCoreApplication::installTranslator(&german);
+        {
+            dialog_settings dialog;
+            QCOMPARE(dialog.windowTitle(), QString("Einstellungen"));
+            QVERIFY(dialog.findChild<QLabel*>());
+            QCOMPARE(dialog.findChild<QLabel*>()->text(), QString("Sprache:"));
+            // The languages keep their own names.
+            QCOMPARE(language_box(dialog)->itemText(0), QString("Deutsch"));
+            QCOMPARE(language_box(dialog)->itemText(1), QString("English"));
+        }
+        QCoreApplication::removeTranslator(&german);
     }
 
     void pick_on_a_german_system()
