@@ -2,7 +2,6 @@
 
 #include "qv/resource_text.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTextEdit>
@@ -60,6 +59,16 @@ dialog_3rd_part_lib_info::dialog_3rd_part_lib_info(QWidget* parent) : QDialog(pa
 }
 
 dialog_3rd_part_lib_info::~dialog_3rd_part_lib_info() = default;
+
+int dialog_3rd_part_lib_info::show_libraries(QWidget* parent, const QList<library>& libraries)
+{
+    auto* dialog = new dialog_3rd_part_lib_info(parent);
+    if (!parent)
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    for (const library& entry : libraries)
+        dialog->entries_layout->addLayout(entry.create_layout(), 0);
+    return dialog->exec();
+}
 
 int dialog_3rd_part_lib_info::exec()
 {

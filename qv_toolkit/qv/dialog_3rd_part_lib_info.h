@@ -29,6 +29,10 @@ public:
     };
 
     explicit dialog_3rd_part_lib_info(QWidget* parent = nullptr);
+
+    // Runs a new dialog listing Qt and the given libraries. It stays a child
+    // of parent until that goes; without a parent it goes when closed.
+    static int show_libraries(QWidget* parent, const QList<library>& libraries);
     ~dialog_3rd_part_lib_info() override;
 
     QVBoxLayout* entries_layout = nullptr;

@@ -135,8 +135,6 @@ int dialog_about::exec_centered(QWidget* parent)
 void dialog_about::default_3rdparty_libs(bool exiftool, bool image_libs)
 {
     third_party_libraries = [exiftool, image_libs](QWidget* parent) {
-        // Stays a child of the about dialog until that closes.
-        auto* dialog_box = new dialog_3rd_part_lib_info(parent);
         QList<dialog_3rd_part_lib_info::library> libraries;
         if (exiftool) {
             libraries.append({QStringLiteral("Exiftool"),
@@ -155,11 +153,7 @@ void dialog_about::default_3rdparty_libs(bool exiftool, bool image_libs)
                                              "library.\nSee https://www.littlecms.com/ for details."),
                               QString()});
         }
-        for (const auto& library : libraries)
-            dialog_box->entries_layout->addLayout(library.create_layout());
-        dialog_box->exec();
-        if (!parent)
-            delete dialog_box;
+        dialog_3rd_part_lib_info::show_libraries(parent, libraries);
     };
 }
 

@@ -79,6 +79,7 @@ private slots:
     void built_in_library_list_data();
     void built_in_library_list();
     void licence_texts();
+    void library_dialog_without_parent_goes_when_closed();
     void centring_data();
     void centring();
     void german_texts();
@@ -314,6 +315,18 @@ void tst_dialog_about::licence_texts()
     }
     QVERIFY(name_bold);
     QVERIFY(description_small);
+}
+
+void tst_dialog_about::library_dialog_without_parent_goes_when_closed()
+{
+    QPointer<qv::dialog_3rd_part_lib_info> shown;
+    answer_next_modal<qv::dialog_3rd_part_lib_info>([&shown](qv::dialog_3rd_part_lib_info* d) {
+        shown = d;
+        d->done(3);
+    });
+    QCOMPARE(qv::dialog_3rd_part_lib_info::show_libraries(nullptr, {{"Extra", "desc", ""}}), 3);
+    QVERIFY(!shown.isNull());
+    QTRY_VERIFY(shown.isNull());
 }
 
 void tst_dialog_about::centring_data()
