@@ -320,12 +320,14 @@ void tst_dialog_about::licence_texts()
 void tst_dialog_about::library_dialog_without_parent_goes_when_closed()
 {
     QPointer<qv::dialog_3rd_part_lib_info> shown;
-    answer_next_modal<qv::dialog_3rd_part_lib_info>([&shown](qv::dialog_3rd_part_lib_info* d) {
+    QStringList labels;
+    answer_next_modal<qv::dialog_3rd_part_lib_info>([&](qv::dialog_3rd_part_lib_info* d) {
         shown = d;
+        labels = label_texts(d);
         d->done(3);
     });
     QCOMPARE(qv::dialog_3rd_part_lib_info::show_libraries(nullptr, {{"Extra", "desc", ""}}), 3);
-    QVERIFY(!shown.isNull());
+    QVERIFY(labels.contains("Extra"));
     QTRY_VERIFY(shown.isNull());
 }
 
