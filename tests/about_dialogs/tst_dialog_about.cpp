@@ -1,6 +1,7 @@
 // The about dialog and the library dialog: logo fitting, the texts, the
 // library link, licence texts and centring on the parent.
 #include "modal_answer.h"
+#include "widget_texts.h"
 
 #include "qv/clickable_label.h"
 #include "qv/component_versions.h"
@@ -19,14 +20,6 @@
 namespace {
 
 const QString header_style = "#logobg{ background-image:url(:/images/Head.png);}";
-
-QStringList label_texts(const QWidget* dialog)
-{
-    QStringList texts;
-    for (const QLabel* l : dialog->findChildren<QLabel*>())
-        texts << l->text();
-    return texts;
-}
 
 // What one library dialog showed while it ran.
 struct seen_library_dialog
