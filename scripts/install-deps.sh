@@ -5,6 +5,7 @@ set -eu
 packages="
 build-essential
 cmake
+git
 qtbase5-dev
 qtbase5-dev-tools
 qttools5-dev

@@ -3,14 +3,16 @@
 // that talks to its own stay-open ExifTool and waits for each ready line.
 // The bare driver is the floor the bridge cannot beat.
 //
-// Usage: bench_exiftool [N] [--keep DIR]
+// Usage: bench_exiftool [N] [--keep DIR] [--photos DIR]
 
+#include "qv/exif_tag_tables.h"
 #include "qv/exiftool.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,13 +20,16 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int block_size = 50;
-constexpr double ratio_target = 1.10;
+constexpr int max_block_size = 50;
+constexpr double ratio_target = 1.05;
 constexpr double cpu_target = 0.10;
 const QString fix_date = QStringLiteral("2022:06:07 08:09:10");
 
@@ -65,6 +70,12 @@ public:
                               QStringLiteral("-sort"), QStringLiteral("-fast"), QStringLiteral("-userParam"),
                               QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())});
         process.setStandardErrorFile(QProcess::nullDevice());
+        // The same Perl hash settings as the bridge's process, so both run
+        // the same ExifTool.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PERL_HASH_SEED"), QStringLiteral("0"));
+        environment.insert(QStringLiteral("PERL_PERTURB_KEYS"), QStringLiteral("0"));
+        process.setProcessEnvironment(environment);
         process.start(QIODevice::ReadWrite);
         return process.waitForStarted(5000);
     }
@@ -113,7 +124,44 @@ struct totals
     qint64 floor_ns = 0;
     double bridge_cpu = 0;
     int failures = 0;
+    // bridge time / floor time of each block of the same files
+    std::vector<double> block_ratios;
 };
+
+// Block size: 50 files, fewer for small sets so that the median still has
+// several blocks to choose from.
+int block_size_for(int files)
+{
+    return std::clamp(files / 10, 5, max_block_size);
+}
+
+// Copies the photos of `source` (by extension, not recursive) into
+// `folder`, so the benchmark never writes the originals. The first photo is
+// copied twice: once to warm up, once to be measured. At most `limit`
+// photos are measured when limit > 0.
+bool copy_photos(const QString& source, const QString& folder, int limit, QStringList& files)
+{
+    const QFileInfoList entries = QDir(source).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    QFileInfoList photos;
+    for (const QFileInfo& entry : entries) {
+        const std::string extension = entry.suffix().toLower().toStdString();
+        if (qv::exif_supported_extensions.count(extension) > 0)
+            photos << entry;
+    }
+    if (photos.isEmpty())
+        return false;
+    if (limit > 0 && photos.size() > limit)
+        photos = photos.mid(0, limit);
+    photos.prepend(photos.first());
+    for (int i = 0; i < photos.size(); ++i) {
+        const QString file = folder + QStringLiteral("/photo_%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(photos[i].suffix());
+        if (!QFile::copy(photos[i].filePath(), file))
+            return false;
+        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+        files << file;
+    }
+    return true;
+}
 
 bool make_files(const QString& folder, int count, QStringList& files)
 {
@@ -151,8 +199,10 @@ totals measure(const QStringList& files, Bridge bridge, Floor floor)
 {
     totals t;
     QElapsedTimer timer;
+    const int block_size = block_size_for(files.size());
     for (int start = 0, block = 0; start < files.size(); start += block_size, ++block) {
         const int end = std::min<int>(start + block_size, files.size());
+        qint64 block_ns[2] = {0, 0};
         for (int side = 0; side < 2; ++side) {
             const bool bridge_turn = (side == 0) == (block % 2 == 0);
             const double cpu_before = cpu_seconds();
@@ -166,22 +216,39 @@ totals measure(const QStringList& files, Bridge bridge, Floor floor)
             } else {
                 t.floor_ns += ns;
             }
+            block_ns[bridge_turn ? 0 : 1] = ns;
         }
+        if (block_ns[1] > 0)
+            t.block_ratios.push_back(double(block_ns[0]) / double(block_ns[1]));
     }
     return t;
+}
+
+// The middle of the block ratios: a block slowed down by a burst of load on
+// the machine moves the whole-run ratio, but not the median.
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 bool report(const char* what, const totals& t, int n)
 {
     const double bridge_s = double(t.bridge_ns) / 1e9;
     const double floor_s = double(t.floor_ns) / 1e9;
-    const double ratio = bridge_s / floor_s;
+    const double ratio = median(t.block_ratios);
+    const auto [lowest, highest] = std::minmax_element(t.block_ratios.begin(), t.block_ratios.end());
     const double cpu_share = t.bridge_cpu / bridge_s;
-    const bool ok = ratio <= ratio_target && cpu_share <= cpu_target && t.failures == 0;
-    std::printf("%-6s bridge %7.3f s (%6.1f files/s)  floor %7.3f s (%6.1f files/s)  ratio %.3f  "
-                "cpu %.3f ms/file (%4.1f%% of elapsed)  failures %d  %s\n",
-                what, bridge_s, n / bridge_s, floor_s, n / floor_s, ratio, 1000.0 * t.bridge_cpu / n,
-                100.0 * cpu_share, t.failures, ok ? "ok" : "MISSED");
+    const bool ok = !t.block_ratios.empty() && ratio <= ratio_target && cpu_share <= cpu_target && t.failures == 0;
+    std::printf("%-6s bridge %7.3f s (%6.1f files/s)  floor %7.3f s (%6.1f files/s)  "
+                "ratio median %.3f over %d blocks (%.3f..%.3f)  cpu %.3f ms/file (%4.1f%% of elapsed)  "
+                "failures %d  %s\n",
+                what, bridge_s, n / bridge_s, floor_s, n / floor_s, ratio, int(t.block_ratios.size()),
+                t.block_ratios.empty() ? 0.0 : *lowest, t.block_ratios.empty() ? 0.0 : *highest,
+                1000.0 * t.bridge_cpu / n, 100.0 * cpu_share, t.failures, ok ? "ok" : "MISSED");
     return ok;
 }
 
@@ -193,17 +260,20 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
 
-    int n = 500;
+    int n = 0;
     QString keep;
+    QString photos;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) {
             keep = args[++i];
+        } else if (args[i] == QLatin1String("--photos") && i + 1 < args.size()) {
+            photos = args[++i];
         } else {
             bool ok = false;
             n = args[i].toInt(&ok);
             if (!ok || n <= 0) {
-                std::fprintf(stderr, "usage: bench_exiftool [N] [--keep DIR]\n");
+                std::fprintf(stderr, "usage: bench_exiftool [N] [--keep DIR] [--photos DIR]\n");
                 return 2;
             }
         }
@@ -217,9 +287,19 @@ int main(int argc, char* argv[])
     if (!keep.isEmpty())
         QDir().mkpath(folder);
     QStringList files;
-    if (!make_files(folder, n + 1, files)) {
-        std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(folder));
-        return 1;
+    if (!photos.isEmpty()) {
+        if (!copy_photos(photos, folder, n, files)) {
+            std::fprintf(stderr, "could not copy photos from %s into %s\n", qPrintable(photos), qPrintable(folder));
+            return 1;
+        }
+        n = files.size() - 1;
+    } else {
+        if (n == 0)
+            n = 500;
+        if (!make_files(folder, n + 1, files)) {
+            std::fprintf(stderr, "could not make the test files in %s\n", qPrintable(folder));
+            return 1;
+        }
     }
     // One file warms both processes up (ExifTool loads its writer modules on
     // the first write), the rest are measured.
@@ -236,18 +316,27 @@ int main(int argc, char* argv[])
     floor.run(floor_driver::read_command(warm));
     floor.run(floor_driver::write_command(warm));
 
-    std::printf("ExifTool %s, %d files of %lld bytes\n",
+    qint64 bytes = 0;
+    for (const QString& f : qAsConst(files))
+        bytes += QFile(f).size();
+    std::printf("ExifTool %s, %d %s, %lld bytes on average, blocks of %d\n",
                 qPrintable(qv::exiftool::read_specific_tags(warm, {QStringLiteral("ExifToolVersion")})
                                .value(QStringLiteral("ExifToolVersion"))),
-                n, static_cast<long long>(QFile(warm).size()));
+                n, photos.isEmpty() ? "generated files" : "copied photos",
+                static_cast<long long>(bytes / std::max(1, n)), block_size_for(n));
 
+    // Generated files all carry the date; photos only need to give tags.
+    const bool need_date = photos.isEmpty();
     const totals reads = measure(
         files,
-        [](const QString& f) {
-            return qv::exiftool::read_tags(f, true, false).value(QStringLiteral("ExifIFD:DateTimeOriginal"))
-                   .size() == 19;
+        [need_date](const QString& f) {
+            const exif_tag_map tags = qv::exiftool::read_tags(f, true, false);
+            return need_date ? tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).size() == 19 : !tags.isEmpty();
         },
-        [&floor](const QString& f) { return floor.run(floor_driver::read_command(f)).contains("-ExifIFD:DateTimeOriginal="); });
+        [&floor, need_date](const QString& f) {
+            const QByteArray out = floor.run(floor_driver::read_command(f));
+            return need_date ? out.contains("-ExifIFD:DateTimeOriginal=") : out.contains("-System:FileName=");
+        });
     const exif_tag_map tags = fix_tags();
     const totals writes = measure(
         files, [&tags](const QString& f) { return qv::exiftool::write_tags(f, tags); },
@@ -255,7 +344,7 @@ int main(int argc, char* argv[])
 
     const bool reads_ok = report("read", reads, n);
     const bool writes_ok = report("write", writes, n);
-    std::printf("targets: ratio <= %.2f, cpu <= %.0f%% of elapsed: %s\n", ratio_target, 100 * cpu_target,
+    std::printf("targets: median ratio <= %.2f, cpu <= %.0f%% of elapsed: %s\n", ratio_target, 100 * cpu_target,
                 reads_ok && writes_ok ? "met" : "MISSED");
 
     floor.stop();

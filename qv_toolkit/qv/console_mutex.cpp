@@ -2,12 +2,15 @@
 
 #include "qv/console_lock.h"
 
+#include <atomic>
+
 namespace qv {
 
 namespace {
 
-// Trivially destructible, so it stays readable after the holder below is gone.
-bool console_mutex_destroyed = false;
+// Trivially destructible, so it stays readable after the holder below is gone;
+// atomic, since threads still running at exit read it.
+std::atomic<bool> console_mutex_destroyed{false};
 
 struct console_mutex_holder
 {

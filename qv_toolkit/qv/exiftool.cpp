@@ -38,6 +38,9 @@ const int exif_error_type_id = qRegisterMetaType<qv::exif_error>("qv::exif_error
 
 QAtomicInt exif_response_counter{0};
 
+// Tells the worker that the caller gave up waiting for request `id`.
+void exiftool_request_timed_out(int id);
+
 struct seam_state
 {
     QMutex mutex;
@@ -45,6 +48,7 @@ struct seam_state
     QStringList arguments;
     int idle_wait_ms = 0;
     int busy_wait_ms = 0;
+    int request_timeout_ms = 0;
 };
 Q_GLOBAL_STATIC(seam_state, seam)
 
@@ -67,10 +71,17 @@ void exiftool_seam::set_shutdown_waits(int idle_ms, int busy_ms)
     seam->busy_wait_ms = busy_ms;
 }
 
+void exiftool_seam::set_request_timeout(int ms)
+{
+    QMutexLocker lock(&seam->mutex);
+    seam->request_timeout_ms = ms;
+}
+
 void exiftool_seam::reset()
 {
     set_program(QString());
     set_shutdown_waits(0, 0);
+    set_request_timeout(0);
 }
 
 QString exiftool_seam::program()
@@ -90,6 +101,12 @@ int exiftool_seam::shutdown_wait_ms(bool busy)
     QMutexLocker lock(&seam->mutex);
     const int ms = busy ? seam->busy_wait_ms : seam->idle_wait_ms;
     return ms > 0 ? ms : (busy ? 1000 : 200);
+}
+
+int exiftool_seam::request_timeout_ms()
+{
+    QMutexLocker lock(&seam->mutex);
+    return seam->request_timeout_ms > 0 ? seam->request_timeout_ms : 60000;
 }
 
 // ---------------------------------------------------------------------------
@@ -188,8 +205,11 @@ void exif_response::set_error(exif_error e)
 void exif_response::on_timeout()
 {
     if (!success.load(std::memory_order_acquire) || cancelled.load(std::memory_order_acquire)) {
+        const bool first = !cancelled.load(std::memory_order_acquire);
         set_error(exif_error::timeout);
         cancelled.store(true, std::memory_order_release);
+        if (first && id >= 0)
+            exiftool_request_timed_out(id);
     }
 }
 
@@ -270,8 +290,18 @@ public slots:
     void do_ping(bool value) { ping_enabled = value; }
     void do_ping() { ping_enabled = true; }
 
+public:
+    // The caller of request `id` stopped waiting for it. Called on the
+    // worker's thread.
+    void on_request_timeout(int id);
+
 private:
     WriteResult write(const QString& text);
+    WriteResult write_to(QProcess* target, const QString& text);
+    QProcess* make_process(const QString& program, const QStringList& arguments,
+                           const QProcessEnvironment& environment);
+    void retire_process(bool kill_now);
+    bool end_process(QProcess* target, bool in_flight);
     static QByteArray execute_line(int id);
     static QByteArray ready_marker(int id);
     int find_marker(int& marker_end) const;
@@ -281,6 +311,9 @@ private:
     void on_finished(int exit_code, QProcess::ExitStatus status);
 
     QProcess* process;
+    // Processes taken out of service after a command timed out, each left
+    // to end on its own; the shutdown ladder ends those that never do.
+    QList<QProcess*> retiring;
     QList<task> queue;
     bool busy = false;
     QByteArray marker;
@@ -320,6 +353,13 @@ public:
 private:
     QMutex* mutex;
 };
+
+void exiftool_request_timed_out(int id)
+{
+    bridge_lock lock;
+    if (exiftool_worker* worker = exiftool_worker_instance)
+        QMetaObject::invokeMethod(worker, [worker, id] { worker->on_request_timeout(id); }, Qt::QueuedConnection);
+}
 
 QString exiftool_program()
 {
@@ -361,18 +401,34 @@ QStringList exiftool_arguments()
 } // namespace
 
 exiftool_worker::exiftool_worker()
-    : process(new QProcess(this))
+    : process(nullptr)
 {
-    process->setReadChannel(QProcess::StandardOutput);
-    connect(process, &QProcess::readyReadStandardOutput, this, &exiftool_worker::read_output);
+    // With "-a" a tag can occur twice in one group (some maker notes repeat
+    // one), and "-sort" leaves such ties in Perl's hash order, which differs
+    // from one process to the next; the map keeps the last of them, so the
+    // same file would read differently from run to run. A fixed hash seed
+    // makes the order, and so the read, the same every time.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PERL_HASH_SEED"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("PERL_PERTURB_KEYS"), QStringLiteral("0"));
+    process = make_process(exiftool_program(), exiftool_arguments(), environment);
+}
 
-    process->setProgram(exiftool_program());
-    process->setArguments(exiftool_arguments());
+QProcess* exiftool_worker::make_process(const QString& program, const QStringList& arguments,
+                                        const QProcessEnvironment& environment)
+{
+    auto* p = new QProcess(this);
+    p->setReadChannel(QProcess::StandardOutput);
+    connect(p, &QProcess::readyReadStandardOutput, this, &exiftool_worker::read_output);
 
-    connect(process, &QProcess::readyReadStandardError, this, &exiftool_worker::on_stderr);
-    connect(process, &QProcess::stateChanged, this, &exiftool_worker::on_state_changed);
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &exiftool_worker::on_finished);
+    p->setProgram(program);
+    p->setArguments(arguments);
+    p->setProcessEnvironment(environment);
+
+    connect(p, &QProcess::readyReadStandardError, this, &exiftool_worker::on_stderr);
+    connect(p, &QProcess::stateChanged, this, &exiftool_worker::on_state_changed);
+    connect(p, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, &exiftool_worker::on_finished);
+    return p;
 }
 
 exiftool_worker::~exiftool_worker()
@@ -405,8 +461,18 @@ bool exiftool_worker::start()
 
 bool exiftool_worker::shutdown()
 {
+    // Retired processes may still be finishing a write: they get the same
+    // grace as a command in flight. The loop walks a copy, since a process
+    // that ends here leaves `retiring` from its finished handler.
+    const QList<QProcess*> retired = retiring;
+    for (QProcess* old : retired)
+        end_process(old, true);
+    return end_process(process, busy);
+}
+
+bool exiftool_worker::end_process(QProcess* target, bool in_flight)
+{
     static const char* const sig = "bool qv::exiftool_worker::shutdown()";
-    const bool in_flight = busy;
     const int limit = in_flight ? 5 : 25;
     const int wait_ms = exiftool_seam::shutdown_wait_ms(in_flight);
     // A command in flight may be rewriting a photo. On Linux a termination
@@ -416,13 +482,13 @@ bool exiftool_worker::shutdown()
     const int last = grace_attempts + (in_flight ? 2 : limit);
     int attempt = 0;
     for (;;) {
-        if (process->state() == QProcess::NotRunning || attempt >= last) {
-            qCDebug(exiftool_category, "%s: Did %d iterations, state: %d", sig, attempt, int(process->state()));
-            return process->state() == QProcess::NotRunning;
+        if (target->state() == QProcess::NotRunning || attempt >= last) {
+            qCDebug(exiftool_category, "%s: Did %d iterations, state: %d", sig, attempt, int(target->state()));
+            return target->state() == QProcess::NotRunning;
         }
-        if (write(QStringLiteral("-stay_open\n0\n")) != ok)
+        if (write_to(target, QStringLiteral("-stay_open\n0\n")) != ok)
             qCDebug(exiftool_category, "%s: Failed to write close command.", sig);
-        if (process->waitForFinished(wait_ms)) {
+        if (target->waitForFinished(wait_ms)) {
             qCDebug(exiftool_category, "%s: Process finished on iteration %d", sig, attempt);
             continue;
         }
@@ -430,14 +496,59 @@ bool exiftool_worker::shutdown()
             // still within the grace time of a command in flight: no signal yet
         } else if (attempt < last - 1) {
             qCDebug(exiftool_category, "%s: Sending termination signal to process.", sig);
-            process->terminate();
+            target->terminate();
         } else {
             qCDebug(exiftool_category, "%s: Sending kill signal to process.", sig);
-            process->kill();
-            process->waitForFinished(wait_ms);
+            target->kill();
+            target->waitForFinished(wait_ms);
         }
         ++attempt;
     }
+}
+
+void exiftool_worker::on_request_timeout(int id)
+{
+    static const char* const sig = "void qv::exiftool_worker::on_request_timeout(int)";
+    // A request that timed out while still queued is dropped at its turn.
+    if (!busy || queue.isEmpty() || queue.first().id != id)
+        return;
+    // ExifTool is alive but silent on this command; every later command
+    // would wait behind it for its whole time-out too. Take the process out
+    // of service and serve the rest from a fresh one.
+    const bool read = queue.first().operation != QLatin1String("write");
+    qCWarning(exiftool_category, "%s: %s task %d timed out; retiring exiftool process %lld.", sig,
+              queue.first().operation.toUtf8().constData(), id, qlonglong(process->processId()));
+    retire_process(read);
+    fail_current_task(sig, "timed out");
+    if (!start())
+        qCWarning(exiftool_category, "%s: The replacement exiftool process did not start.", sig);
+    execute_task();
+}
+
+// A read may be cut short at once. A write may not: with
+// -overwrite_original_in_place ExifTool copies the new file back over the
+// photo, and a process killed during that copy leaves it truncated. So a
+// writer is only told to end after its command.
+void exiftool_worker::retire_process(bool kill_now)
+{
+    QProcess* old = process;
+    process = make_process(old->program(), old->arguments(), old->processEnvironment());
+    old->disconnect(this);
+    retiring.append(old);
+    // Its output answers nobody any more, but must still be drained.
+    connect(old, &QProcess::readyReadStandardOutput, this, [old] { old->readAllStandardOutput(); });
+    connect(old, &QProcess::readyReadStandardError, this, [old] { old->readAllStandardError(); });
+    connect(old, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this, old](int exit_code, QProcess::ExitStatus status) {
+                qCDebug(exiftool_category, "Retired exiftool process finished with code %d (%d).", exit_code,
+                        int(status));
+                retiring.removeAll(old);
+                old->deleteLater();
+            });
+    if (kill_now)
+        old->kill();
+    else if (write_to(old, QStringLiteral("-stay_open\n0\n")) != ok)
+        qCWarning(exiftool_category, "Could not ask the retired exiftool process to end.");
 }
 
 void exiftool_worker::add_task(exif_response* response, QString operation, QByteArray data)
@@ -461,9 +572,20 @@ void exiftool_worker::execute_task()
         busy = true;
         const task& current = queue.first();
         bool alive = false;
+        bool abandoned = false;
         if (current.response) {
             QMutexLocker lock(&current.response->mutex);
             alive = current.response->response != nullptr;
+            abandoned = alive && current.response->response->cancelled.load(std::memory_order_acquire);
+        }
+        if (abandoned) {
+            // Its caller stopped waiting before it was sent: nobody would
+            // look at the answer.
+            qCWarning(exiftool_category, "%s: Dropping %s task %d: its request was given up before it was sent.",
+                      sig, current.operation.toUtf8().constData(), current.id);
+            queue.removeFirst();
+            busy = false;
+            continue;
         }
         if (!alive) {
             qCCritical(exiftool_category, "%s: Current %s task response object was unset!", sig,
@@ -528,8 +650,13 @@ void exiftool_worker::fail_current_task(const char* signature, const char* why)
 
 exiftool_worker::WriteResult exiftool_worker::write(const QString& text)
 {
+    return write_to(process, text);
+}
+
+exiftool_worker::WriteResult exiftool_worker::write_to(QProcess* target, const QString& text)
+{
     static const char* const sig = "qv::exiftool_worker::WriteResult qv::exiftool_worker::write(const QString&)";
-    if (process->state() != QProcess::Running) {
+    if (target->state() != QProcess::Running) {
         qCWarning(exiftool_category, "%s: Not writing: Process is not running.", sig);
         return not_running;
     }
@@ -541,10 +668,10 @@ exiftool_worker::WriteResult exiftool_worker::write(const QString& text)
     int attempts = 0;
     while (position < bytes.size() && attempts < 11) {
         ++attempts;
-        const qint64 taken = process->write(bytes.constData() + position, bytes.size() - position);
+        const qint64 taken = target->write(bytes.constData() + position, bytes.size() - position);
         if (taken < 0) {
             qCWarning(exiftool_category, "%s: Failed to write to process: %s (%d).", sig,
-                      process->errorString().toUtf8().constData(), int(process->error()));
+                      target->errorString().toUtf8().constData(), int(target->error()));
             continue;
         }
         position += taken;
@@ -681,7 +808,9 @@ void exiftool_worker::on_finished(int exit_code, QProcess::ExitStatus status)
     if (verbose_enabled) {
         qCDebug(exiftool_category, "Process finshed with code %d (%d).", exit_code, int(status));
         const QByteArray err = process->readAllStandardError().trimmed();
-        const QByteArray out = process->readAllStandardOutput().trimmed();
+        // read_output has already taken everything the process printed; what
+        // answered no command is what is left in `output`.
+        const QByteArray out = (output + process->readAllStandardOutput()).trimmed();
         qCDebug(exiftool_category, "In stdout: '%s'.", out.constData());
         qCDebug(exiftool_category, "In stderr: '%s'.", err.constData());
     } else {

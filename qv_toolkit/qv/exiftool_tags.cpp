@@ -4,10 +4,12 @@
 
 #include "qv/exif_tag_tables.h"
 #include "qv/exiftool.h"
+#include "qv/exiftool_seam.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -17,8 +19,6 @@
 namespace qv {
 
 namespace {
-
-constexpr int request_timeout_ms = 60000;
 
 // A request is deleted as soon as its caller is done with it, not with
 // deleteLater(): a load reads file after file inside one event handler, and
@@ -68,6 +68,16 @@ bool refuse_if_split(const char* signature, const char* what, const QString& tex
     return true;
 }
 
+// The path as ExifTool gets it. A relative path (which is also the only kind
+// that can begin with "-") would be taken for an option, so it goes out in
+// absolute form; the caller's text stays the file's name everywhere else.
+QString path_argument(const QString& file)
+{
+    if (QDir::isRelativePath(file) || file.startsWith(QLatin1Char('-')))
+        return QDir::current().absoluteFilePath(file);
+    return file;
+}
+
 // Checks the file and every tag text of a command before anything is sent.
 bool refuse_command(const char* signature, const QString& file, const QStringList& tags, const exif_tag_map* map)
 {
@@ -78,6 +88,13 @@ bool refuse_command(const char* signature, const QString& file, const QStringLis
     }
     if (refuse_if_split(signature, "file", file))
         return true;
+    if (QFileInfo(path_argument(file)).isDir()) {
+        // ExifTool would act on every file in it: a write would rewrite them
+        // all, a read would mix their tags into one map.
+        qCWarning(exiftool_category, "%s: Not sending file '%s': it is a folder.", signature,
+                  escaped(file).toUtf8().constData());
+        return true;
+    }
     for (const QString& tag : tags)
         if (refuse_if_split(signature, "tag", tag))
             return true;
@@ -88,16 +105,6 @@ bool refuse_command(const char* signature, const QString& file, const QStringLis
         }
     }
     return false;
-}
-
-// The path as ExifTool gets it. A relative path (which is also the only kind
-// that can begin with "-") would be taken for an option, so it goes out in
-// absolute form; the caller's text stays the file's name everywhere else.
-QString path_argument(const QString& file)
-{
-    if (QDir::isRelativePath(file) || file.startsWith(QLatin1Char('-')))
-        return QDir::current().absoluteFilePath(file);
-    return file;
 }
 
 // A read: one line per option, then the file.
@@ -166,7 +173,7 @@ exif_tag_map run_read(const QString& file, const QString& operation, const QByte
     exiftool_worker_init();
     const request_ptr response(exiftool::start_task(file, operation, command));
     exif_tag_map tags;
-    if (response->wait(request_timeout_ms))
+    if (response->wait(exiftool_seam::request_timeout_ms()))
         tags = parse_tags(response->result_bytes);
     return tags;
 }
@@ -228,7 +235,7 @@ exif_write_outcome exiftool::write_tags_outcome(const QString& file, const exif_
 {
     static const char* const signature = "static bool qv::exiftool::write_tags(const QString&, const exif_tag_map&)";
     const request_ptr response(start_write_tags(file, tags));
-    if (!response->wait(request_timeout_ms)) {
+    if (!response->wait(exiftool_seam::request_timeout_ms())) {
         // A refused command never left this process; any other request that
         // ends without an answer may have reached ExifTool.
         return response->id < 0 ? exif_write_outcome::not_written : exif_write_outcome::unknown;

@@ -169,13 +169,22 @@ private slots:
         QCOMPARE(tabs->tabText(0), application_name);
         QVERIFY(!tabs->tabBar()->isVisible()); // hidden with a single tab
 
-        // Opening again keeps the window and its text.
+        // Opening again keeps the window and the text it showed, and shows
+        // what was captured while it was closed.
+        wait_for_poll(QStringLiteral("shown before closing"));
+        QTRY_VERIFY(app_channel().view->toPlainText().contains(QStringLiteral("shown before closing")));
         w->close();
         QVERIFY(!w->isVisible());
-        const QString before = app_channel().text;
+        write_console(std::cout, "captured while closed\n");
+        QTest::qWait(250);
+        QVERIFY(!app_channel().text.contains(QStringLiteral("captured while closed")));
         qv::application_log::instance()->open_log_window();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QVERIFY(app_channel().text.startsWith(before));
+        QCOMPARE(log_window(), w);
+        QTRY_VERIFY(app_channel().view->toPlainText().contains(QStringLiteral("captured while closed")));
+        const QString shown = app_channel().view->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("shown before closing")));
+        QVERIFY(shown.indexOf(QStringLiteral("shown before closing")) < shown.indexOf(QStringLiteral("captured while closed")));
     }
 
     void chunk_arrives_whole_data()

@@ -9,10 +9,12 @@
 #   -fake-value-marker  add a tag value that holds the ready text
 #   -fake-crlf          end the ready line with "\r\n"
 #   -fake-die           exit without answering
+#   -fake-partial-die   print the argument lines, then exit without the ready line
 #   -fake-hang          never answer
 # Environment: FAKE_EXIFTOOL_LOG (events appended to this file),
 # FAKE_EXIFTOOL_STUBBORN=1 (ignore the end command and SIGTERM). The log
-# notes "early input N" when the next command arrived before N was answered.
+# notes "early input N" when the next command arrived before N was answered,
+# and at start the Perl hash settings it was given ("hash seed S perturb P").
 use strict;
 use warnings;
 use Time::HiRes qw(usleep);
@@ -29,6 +31,7 @@ sub note {
 }
 
 note("start $$");
+note("hash seed " . ($ENV{PERL_HASH_SEED} // 'unset') . " perturb " . ($ENV{PERL_PERTURB_KEYS} // 'unset'));
 if ($stubborn) {
     $SIG{TERM} = sub { note("term ignored"); };
 } else {
@@ -79,6 +82,12 @@ while (defined(my $line = next_line())) {
         my %has = map { $_ => 1 } @cmd;
         my ($sleep) = map { /^-fake-sleep=(\d+)$/ ? $1 : () } @cmd;
         if ($has{'-fake-die'}) { note("die $id"); exit 3; }
+        if ($has{'-fake-partial-die'}) {
+            my $i = 0;
+            print "-Arg:" . $i++ . "=$_\n" for @cmd;
+            note("die $id");
+            exit 3;
+        }
         if ($has{'-fake-hang'}) { $hang = 1; note("hang $id"); next; }
         usleep($sleep * 1000) if $sleep;
         note("early input $id") if input_pending();

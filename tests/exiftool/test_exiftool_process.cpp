@@ -67,6 +67,36 @@ private slots:
         QVERIFY2(r->result_bytes.contains("-XMP-photoshop:DateCreated=2021:03:04\n"), r->result_bytes.constData());
     }
 
+    void repeated_tag_reads_the_same_from_every_process()
+    {
+        // Two comment segments give File:Comment twice in one group. Their
+        // order in ExifTool's sorted output follows Perl's hash order, which
+        // differs between processes unless it is fixed; the map keeps the
+        // last one, so an unfixed order reads different values from run to
+        // run.
+        QFile source(files[0]);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = source.readAll();
+        const auto comment = [](const QByteArray& text) {
+            const int length = text.size() + 2;
+            return QByteArray("\xFF\xFE") + char(length >> 8) + char(length & 0xFF) + text;
+        };
+        const QString path = dir.filePath(QStringLiteral("two_comments.jpg"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(jpeg.left(2) + comment("first comment") + comment("second comment") + jpeg.mid(2));
+        out.close();
+
+        QStringList seen;
+        for (int run = 0; run < 12; ++run) {
+            qv::exiftool::shutdown(false); // a fresh ExifTool process each time
+            seen << qv::exiftool::read_tags(path, true, false).value(QStringLiteral("File:Comment"));
+        }
+        QVERIFY2(seen.first() == QLatin1String("first comment") || seen.first() == QLatin1String("second comment"),
+                 qPrintable(seen.first()));
+        QCOMPARE(seen.filter(seen.first()).size(), seen.size());
+    }
+
     void many_requests_in_order()
     {
         qv::exiftool::init();

@@ -5,10 +5,13 @@
 #include "qv/exiftool.h"
 #include "qv/exiftool_seam.h"
 
+#include "process_table.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMetaType>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +120,8 @@ private slots:
     {
         qunsetenv("FAKE_EXIFTOOL_STUBBORN");
         qv::exiftool_seam::set_shutdown_waits(0, 0);
+        qv::exiftool_seam::set_request_timeout(0);
+        qv::exiftool::verbose(false);
         qv::exiftool::shutdown(false);
         qv::exiftool_seam::reset();
     }
@@ -224,6 +229,125 @@ private slots:
         QCOMPARE(next.bytes, QByteArray("-Arg:0=-next\n"));
     }
 
+    void finished_process_logs_what_it_printed()
+    {
+        qv::exiftool::init();
+        qv::exiftool::verbose(true);
+        QVERIFY(!run("-fake-partial-die\n").ok);
+        const QString expected = QStringLiteral("In stdout: '-Arg:0=-fake-partial-die'.");
+        QStringList lines;
+        QTRY_VERIFY((lines += take_captured()).contains(expected));
+    }
+
+    void hung_read_is_retired()
+    {
+        // ExifTool alive but silent on a read: the read ends by its
+        // time-out, and the commands after it are served at once by a fresh
+        // process instead of each waiting out a time-out of its own.
+        const int timeout_ms = 3000;
+        qv::exiftool_seam::set_request_timeout(timeout_ms);
+        const QString file = dir.filePath(QStringLiteral("a.jpg"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(qv::exiftool::read_specific_tags(file, {QStringLiteral("fake-hang")}), exif_tag_map());
+        QVERIFY(clock.elapsed() >= timeout_ms - 50);
+        const qint64 hung = fake_pid();
+        QVERIFY(hung > 0);
+
+        for (int i = 0; i < 3; ++i) {
+            const exif_tag_map tags = qv::exiftool::read_tags(file, true, false);
+            QCOMPARE(tags.value(QStringLiteral("Arg:0")), QStringLiteral("-G1"));
+            QCOMPARE(tags.value(QStringLiteral("Arg:1")), file);
+        }
+        // A read may be cut short: the silent process is killed.
+        QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(hung), 10000);
+        const QStringList log = fake_log();
+        QCOMPARE(log.filter(QStringLiteral("start ")).size(), 2);
+        QVERIFY(!log.contains(QStringLiteral("exit")));
+        QVERIFY(take_captured().filter(QRegularExpression(
+                    QStringLiteral("read specific tags task \\d+ timed out; retiring exiftool process %1\\.$").arg(hung))).size()
+                == 1);
+    }
+
+    void timed_out_write_is_left_to_finish()
+    {
+        // A write that outlives its time-out may be copying the new file over
+        // the photo: its process finishes the command and then ends by
+        // itself, while the next commands go to a fresh process.
+        qv::exiftool_seam::set_request_timeout(500);
+        const QString file = dir.filePath(QStringLiteral("a.jpg"));
+        exif_tag_map tags;
+        tags.insert(QStringLiteral("fake-sleep"), QStringLiteral("4000"));
+        QCOMPARE(qv::exiftool::write_tags_outcome(file, tags), qv::exif_write_outcome::unknown);
+        const qint64 writer = fake_pid();
+        QVERIFY(writer > 0);
+        QVERIFY(process_table::alive(writer));
+        const QString write_id =
+            fake_log().filter(QRegularExpression(QStringLiteral("^command \\d+$"))).value(0).mid(8);
+        QVERIFY(!write_id.isEmpty());
+
+        // Served by a fresh process while the old one is still writing.
+        qv::exiftool_seam::set_request_timeout(0);
+        QCOMPARE(qv::exiftool::read_tags(file, false, false).value(QStringLiteral("Arg:0")), file);
+        QVERIFY(!fake_log().contains(QStringLiteral("done ") + write_id));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(writer), 20000);
+        const QStringList log = fake_log();
+        const int done = log.indexOf(QStringLiteral("done ") + write_id);
+        QVERIFY2(done >= 0, qPrintable(log.join(QLatin1Char('|'))));
+        QVERIFY(log.indexOf(QStringLiteral("end requested"), done) > done);
+        QVERIFY(log.indexOf(QStringLiteral("exit"), done) > done);
+        QVERIFY(!log.contains(QStringLiteral("term")));
+        QCOMPARE(log.filter(QStringLiteral("start ")).size(), 2);
+    }
+
+    void retired_writer_that_never_ends_is_ended_at_shutdown()
+    {
+        // The end command is ignored: the shutdown ladder ends the retired
+        // process too, so no ExifTool outlives the application.
+        qputenv("FAKE_EXIFTOOL_STUBBORN", "1");
+        qv::exiftool_seam::set_shutdown_waits(10, 30);
+        qv::exiftool_seam::set_request_timeout(300);
+        exif_tag_map tags;
+        tags.insert(QStringLiteral("fake-sleep"), QStringLiteral("600"));
+        QCOMPARE(qv::exiftool::write_tags_outcome(dir.filePath(QStringLiteral("a.jpg")), tags),
+                 qv::exif_write_outcome::unknown);
+        const qint64 writer = fake_pid();
+        QVERIFY(writer > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(fake_log().contains(QStringLiteral("end requested")), 10000);
+        QTest::qWait(100);
+        QVERIFY(process_table::alive(writer));
+
+        qv::exiftool::shutdown(false);
+        QVERIFY(!process_table::alive(writer));
+        for (const QString& line : fake_log().filter(QStringLiteral("start ")))
+            QVERIFY2(!process_table::alive(line.mid(6).toLongLong()), qPrintable(line));
+    }
+
+    void request_given_up_in_the_queue_is_not_sent()
+    {
+        qv::exiftool::init();
+        std::unique_ptr<qv::exif_response> slow(
+            qv::exiftool::start_task(QString(), QStringLiteral("write"), "-fake-sleep=800\n"));
+        std::unique_ptr<qv::exif_response> queued(
+            qv::exiftool::start_task(QString(), QStringLiteral("read"), "-queued\n"));
+        QVERIFY(!queued->wait(100));
+        QVERIFY(slow->wait(10000));
+        QVERIFY(run("-after\n").ok);
+        QVERIFY(!fake_log().contains(QStringLiteral("command %1").arg(queued->id)));
+        QVERIFY(take_captured().contains(
+            QStringLiteral("void qv::exiftool_worker::execute_task(): Dropping read task %1: its request was "
+                           "given up before it was sent.")
+                .arg(queued->id)));
+    }
+
+    void fixed_perl_hash_order()
+    {
+        qv::exiftool::init();
+        QVERIFY(run("-x\n").ok);
+        QVERIFY(fake_log().contains(QStringLiteral("hash seed 0 perturb 0")));
+    }
+
     void missing_program_fails_promptly()
     {
         qv::exiftool_seam::set_program(dir.filePath(QStringLiteral("no-such-exiftool")));
@@ -273,7 +397,11 @@ private slots:
         QCOMPARE(errors.at(0).at(0).value<qv::exif_error>(), qv::exif_error::timeout);
         QCOMPARE(finished.count(), 1);
 
-        QTest::qWait(600); // the late answer arrives meanwhile
+        // The worker retires the process of a timed-out read, so its answer
+        // never comes; an answer that beats that retirement is delivered as
+        // the worker would deliver it.
+        r->set_ready();
+        QTest::qWait(100);
         QVERIFY(!r->success);
         QVERIFY(!r->ok());
         QCOMPARE(ready.count(), 0);
@@ -283,10 +411,10 @@ private slots:
         QVERIFY(!r->wait(100));
         delete r;
 
-        // A request released before its answer arrives: the answer is
-        // dropped, and the worker goes on with the next command.
+        // A request released before its answer arrives (without a time-out,
+        // which would retire the process): the answer is dropped, and the
+        // worker goes on with the next command.
         auto* gone = qv::exiftool::start_task(QString(), QStringLiteral("read"), "-fake-sleep=200\n");
-        QVERIFY(!gone->wait(20));
         delete gone;
         const answer next = run("-next\n");
         QVERIFY(next.ok);

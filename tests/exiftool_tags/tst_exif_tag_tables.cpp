@@ -80,9 +80,14 @@ void tst_exif_tag_tables::excluded_tags_sorted_and_unique()
     for (std::size_t i = 1; i < tags.size(); ++i)
         QVERIFY2(tags[i - 1] < tags[i], tags[i].data());
 
-    const auto lower = std::find_if(tags.begin(), tags.end(),
-                                    [](std::string_view t) { return t[0] >= 'a' && t[0] <= 'z'; });
-    QVERIFY(std::all_of(tags.begin(), lower, [](std::string_view t) { return !(t[0] >= 'a' && t[0] <= 'z'); }));
+    // Upper-case names first, then the four lower-case ones: two blocks, no
+    // name of any other kind and no mixing.
+    const auto is_lower = [](std::string_view t) { return t[0] >= 'a' && t[0] <= 'z'; };
+    const auto is_upper = [](std::string_view t) { return t[0] >= 'A' && t[0] <= 'Z'; };
+    const auto lower = std::find_if(tags.begin(), tags.end(), is_lower);
+    const auto not_upper = std::find_if_not(tags.begin(), tags.end(), is_upper);
+    QCOMPARE(std::distance(tags.begin(), not_upper), std::distance(tags.begin(), lower));
+    QVERIFY(std::all_of(lower, tags.end(), is_lower));
     QCOMPARE(std::distance(lower, tags.end()), std::ptrdiff_t(4));
 }
 

@@ -89,6 +89,7 @@ void tst_exiftool_commands::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
     previous_cwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
 }
 
 void tst_exiftool_commands::cleanupTestCase()
@@ -331,6 +332,18 @@ void tst_exiftool_commands::split_arguments_never_sent_data()
     QTest::newRow("write, NUL in value") << int(write) << ok_file << ok_tag << ok_value + nul
                                          << ok_value + QStringLiteral("\\0");
     QTest::newRow("write, empty path") << int(write) << QString() << ok_tag << ok_value << QString();
+
+    // ExifTool would act on every file of a folder.
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QTest::newRow("read, folder") << int(read_groups) << folder << QString() << QString() << folder;
+    QTest::newRow("specific, folder") << int(read_specific) << folder + QStringLiteral("/") << QStringLiteral("Make")
+                                      << QString() << folder + QStringLiteral("/");
+    QTest::newRow("write, folder") << int(write) << folder << ok_tag << ok_value << folder;
+    // Relative to the working folder, which is the test's folder.
+    QTest::newRow("write, relative folder") << int(write) << QStringLiteral("folder") << ok_tag << ok_value
+                                            << QStringLiteral("folder");
+    QTest::newRow("write, working folder") << int(write) << QStringLiteral(".") << ok_tag << ok_value
+                                           << QStringLiteral(".");
 }
 
 void tst_exiftool_commands::split_arguments_never_sent()

@@ -1,3 +1,5 @@
+#include "console_capture.h"
+
 #include "qv/assert.h"
 #include "qv/console_mutex.h"
 #include "qv/exception.h"
@@ -65,55 +67,6 @@ uint32_t reference_murmur(const uint8_t* data, size_t length, uint32_t seed)
     h = (h ^ (h >> 13)) * 0xc2b2ae35u;
     return h ^ (h >> 16);
 }
-
-// Routes std::cerr into a string for its lifetime.
-class cerr_capture
-{
-public:
-    cerr_capture() : saved(std::cerr.rdbuf(text.rdbuf())) {}
-    ~cerr_capture() { std::cerr.rdbuf(saved); }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
-
-// A stream buffer that notes, for every write, whether another thread could
-// have taken the console mutex at that moment.
-class lock_probe_buffer : public std::stringbuf
-{
-public:
-    std::atomic<int> writes_while_free{0};
-    std::atomic<int> writes{0};
-
-protected:
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        probe();
-        return std::stringbuf::xsputn(s, n);
-    }
-    int_type overflow(int_type c) override
-    {
-        probe();
-        return std::stringbuf::overflow(c);
-    }
-
-private:
-    void probe()
-    {
-        ++writes;
-        const bool free = std::async(std::launch::async, [] {
-                              std::mutex* m = qv::console_mutex();
-                              if (!m || !m->try_lock())
-                                  return false;
-                              m->unlock();
-                              return true;
-                          }).get();
-        if (free)
-            ++writes_while_free;
-    }
-};
 
 void ignore_signal(int) {}
 
@@ -229,13 +182,13 @@ void tst_text_utils::assert_text()
 void tst_text_utils::exception_echo()
 {
     {
-        cerr_capture capture;
+        stream_capture capture(std::cerr);
         const qv::exception e("grid misuse: ä");
         QCOMPARE(QString::fromUtf8(e.what()), QString::fromUtf8("grid misuse: ä"));
         QCOMPARE(capture.str(), std::string("grid misuse: ä\n"));
     }
     {
-        cerr_capture capture;
+        stream_capture capture(std::cerr);
         try {
             throw qv::exception("caught as std::exception");
         } catch (const std::exception& e) {
@@ -605,7 +558,10 @@ void tst_text_utils::time_to_string_now()
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     const qint64 reported = QString::fromStdString(qv::time_to_string(now, "%s")).toLongLong();
     const qint64 after = QDateTime::currentSecsSinceEpoch();
-    QVERIFY(reported >= before && reported <= after);
+    // std::time may trail Qt's clock by up to one tick, so "now" can read one
+    // second before `before`.
+    QVERIFY2(reported >= before - 1 && reported <= after,
+             qPrintable(QStringLiteral("%1 not in [%2, %3]").arg(reported).arg(before - 1).arg(after)));
 }
 
 void tst_text_utils::current_directory()

@@ -34,6 +34,7 @@ private slots:
     void sheet_and_icon_label();
     void default_button_data();
     void default_button();
+    void enter_presses_default_data();
     void enter_presses_default();
     void question_yes_no_data();
     void question_yes_no();
@@ -117,11 +118,26 @@ void tst_message_box::default_button()
     QCOMPARE(int(box.standardButton(box.defaultButton())), expected);
 }
 
+void tst_message_box::enter_presses_default_data()
+{
+    // The named default is never the button Qt would pick by itself (the
+    // first accepting one), so Return shows that the default was set.
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("default_button");
+    QTest::newRow("no of yes/no") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No);
+    QTest::newRow("cancel of ok/cancel") << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Cancel);
+    QTest::newRow("discard of three") << int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)
+                                      << int(QMessageBox::Discard);
+}
+
 void tst_message_box::enter_presses_default()
 {
+    QFETCH(int, buttons);
+    QFETCH(int, default_button);
     answer_next_modal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
-    QCOMPARE(qv::message_box::information(nullptr, "T", "X", QMessageBox::Ok, QMessageBox::NoButton),
-             QMessageBox::Ok);
+    QCOMPARE(qv::message_box::information(nullptr, "T", "X", QMessageBox::StandardButtons(buttons),
+                                          QMessageBox::StandardButton(default_button)),
+             QMessageBox::StandardButton(default_button));
 }
 
 void tst_message_box::question_yes_no_data()

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "qv/thread_wait.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace qv {
+
+template<typename T = void>
+class thread_pool;
+
+// A fixed set of workers taking tasks from one first-in-first-out queue.
+// Tasks queued before or during destruction still run; destruction waits for
+// them.
+template<>
+class thread_pool<void>
+{
+public:
+    // A negative count throws std::length_error before any worker exists.
+    explicit thread_pool(int count);
+    ~thread_pool();
+
+    thread_pool(const thread_pool&) = delete;
+    thread_pool& operator=(const thread_pool&) = delete;
+
+    void add_task(std::function<void(thread&)> task);
+    // True while a task is queued or running.
+    bool busy();
+
+    std::vector<std::unique_ptr<thread_wait>> workers;
+    std::deque<std::function<void(thread&)>> tasks;
+    std::mutex mutex;
+    std::atomic<bool> stop{false};
+    std::condition_variable wake;
+    // Raised under `mutex` before a task leaves `tasks`, so a task is always
+    // either queued or counted here.
+    std::atomic<int64_t> running{0};
+
+private:
+    void worker_loop(thread& worker);
+};
+
+// Built with four idle workers during static initialisation.
+extern thread_pool<void> default_thread_pool;
+
+} // namespace qv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QRect>
+
+#include <functional>
+#include <mutex>
+
+namespace qv {
+
+// Held for the whole of a threaded_process run, so runs never interleave.
+extern std::mutex threaded_process_mutex;
+
+// Cuts rect into `threads` strips (columns or rows) and lets the default pool
+// call fn on each non-empty strip; returns once the pool is idle again.
+// threads below 1 means the hardware thread count, or the int option
+// "custom_core_count" when set. A count that still ends up below 1 counts
+// as 1.
+void threaded_process(QRect rect, std::function<void(QRect)> fn, bool by_columns, int threads);
+
+} // namespace qv
