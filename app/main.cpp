@@ -1,14 +1,9 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "boot.h"
 
+// The program lives in horalto_core; calling into it here also keeps the
+// linker from dropping that library, and with it the toolkit, whose static
+// initialisers register the resources and tables.
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Horalto"));
-    window.show();
-    return app.exec();
+    return qMain(argc, argv);
 }

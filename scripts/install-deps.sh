@@ -13,6 +13,7 @@ qttools5-dev-tools
 libqt5svg5-dev
 libimage-exiftool-perl
 fonts-freefont-ttf
+qttranslations5-l10n
 colord-data
 liblcms2-utils
 liblcms2-dev

@@ -5,8 +5,9 @@
 //
 // Usage: bench_exiftool [N] [--keep DIR] [--photos DIR]
 
+#include "stay_open_floor.h"
+
 #include "qv/exif_tag_tables.h"
-#include "qv/exiftool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,11 @@
 
 namespace {
 
+using bench::exiftool_program;
+using bench::floor_driver;
+using bench::make_files;
+using bench::median;
+
 constexpr int max_block_size = 50;
 constexpr double ratio_target = 1.05;
 constexpr double cpu_target = 0.10;
@@ -41,12 +47,6 @@ double cpu_seconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-QString exiftool_program()
-{
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/exiftool");
-    return QFile::exists(beside) ? beside : QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-}
-
 exif_tag_map fix_tags()
 {
     exif_tag_map tags;
@@ -55,68 +55,6 @@ exif_tag_map fix_tags()
     tags.insert(QStringLiteral("IFD0:ModifyDate"), fix_date);
     return tags;
 }
-
-// The same stay-open protocol with nothing around it: write the command,
-// block on the pipe until the ready line, no thread, no queue, no parse.
-class floor_driver
-{
-public:
-    bool start()
-    {
-        process.setProgram(exiftool_program());
-        process.setArguments({QStringLiteral("-stay_open"), QStringLiteral("1"), QStringLiteral("-@"),
-                              QStringLiteral("-"), QStringLiteral("-common_args"), QStringLiteral("-charset"),
-                              QStringLiteral("filename=utf8"), QStringLiteral("-args"), QStringLiteral("-a"),
-                              QStringLiteral("-sort"), QStringLiteral("-fast"), QStringLiteral("-userParam"),
-                              QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())});
-        process.setStandardErrorFile(QProcess::nullDevice());
-        // The same Perl hash settings as the bridge's process, so both run
-        // the same ExifTool.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PERL_HASH_SEED"), QStringLiteral("0"));
-        environment.insert(QStringLiteral("PERL_PERTURB_KEYS"), QStringLiteral("0"));
-        process.setProcessEnvironment(environment);
-        process.start(QIODevice::ReadWrite);
-        return process.waitForStarted(5000);
-    }
-
-    void stop()
-    {
-        process.write("-stay_open\n0\n");
-        if (!process.waitForFinished(2000))
-            process.kill();
-    }
-
-    QByteArray run(const QByteArray& command)
-    {
-        const int id = next_id++;
-        const QByteArray ready = "{ready" + QByteArray::number(id) + "}\n";
-        process.write(command + "\n-execute" + QByteArray::number(id) + "\n");
-        QByteArray out;
-        for (;;) {
-            if (out.endsWith(ready) && (out.size() == ready.size() || out.at(out.size() - ready.size() - 1) == '\n'))
-                return out.left(out.size() - ready.size());
-            if (!process.waitForReadyRead(60000))
-                return QByteArray();
-            out += process.readAllStandardOutput();
-        }
-    }
-
-    static QByteArray read_command(const QString& file) { return "-G1\n" + file.toUtf8() + "\n"; }
-
-    static QByteArray write_command(const QString& file)
-    {
-        QByteArray command = "\n" + file.toUtf8() + "\n-overwrite_original_in_place\n-m\n";
-        const exif_tag_map tags = fix_tags();
-        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-            command += "-" + it.key().toUtf8() + "=" + it.value().toUtf8() + "\n";
-        return command;
-    }
-
-private:
-    QProcess process;
-    int next_id = 1;
-};
 
 struct totals
 {
@@ -163,35 +101,6 @@ bool copy_photos(const QString& source, const QString& folder, int limit, QStrin
     return true;
 }
 
-bool make_files(const QString& folder, int count, QStringList& files)
-{
-    const QString source = folder + QStringLiteral("/source.jpg");
-    QImage image(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
-    if (!image.save(source, "JPEG", 85))
-        return false;
-
-    QProcess tool;
-    tool.start(exiftool_program(),
-               {QStringLiteral("-overwrite_original"), QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:04 13:12:11"),
-                QStringLiteral("-ExifIFD:CreateDate=2019:05:04 13:12:11"),
-                QStringLiteral("-IFD0:ModifyDate=2019:05:04 13:12:11"), QStringLiteral("-IPTC:DateCreated=2019:05:04"),
-                QStringLiteral("-IPTC:TimeCreated=13:12:11+02:00"),
-                QStringLiteral("-XMP-photoshop:DateCreated=2019:05:04 13:12:11"), source});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return false;
-
-    for (int i = 0; i < count; ++i) {
-        const QString file = folder + QStringLiteral("/photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
-        if (!QFile::copy(source, file))
-            return false;
-        files << file;
-    }
-    return true;
-}
-
 // Runs one operation over all files in blocks, alternating which side goes
 // first in each block, so drift on a busy machine hits both sides alike.
 template <typename Bridge, typename Floor>
@@ -222,17 +131,6 @@ totals measure(const QStringList& files, Bridge bridge, Floor floor)
             t.block_ratios.push_back(double(block_ns[0]) / double(block_ns[1]));
     }
     return t;
-}
-
-// The middle of the block ratios: a block slowed down by a burst of load on
-// the machine moves the whole-run ratio, but not the median.
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 bool report(const char* what, const totals& t, int n)
@@ -314,7 +212,7 @@ int main(int argc, char* argv[])
     qv::exiftool::read_tags(warm, true, false);
     qv::exiftool::write_tags(warm, fix_tags());
     floor.run(floor_driver::read_command(warm));
-    floor.run(floor_driver::write_command(warm));
+    floor.run(floor_driver::write_command(warm, fix_tags()));
 
     qint64 bytes = 0;
     for (const QString& f : qAsConst(files))
@@ -340,7 +238,7 @@ int main(int argc, char* argv[])
     const exif_tag_map tags = fix_tags();
     const totals writes = measure(
         files, [&tags](const QString& f) { return qv::exiftool::write_tags(f, tags); },
-        [&floor](const QString& f) { return floor.run(floor_driver::write_command(f)).contains("1 image files updated"); });
+        [&floor, &tags](const QString& f) { return floor.run(floor_driver::write_command(f, tags)).contains("1 image files updated"); });
 
     const bool reads_ok = report("read", reads, n);
     const bool writes_ok = report("write", writes, n);

@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Horalto</source>
+        <translation>Horalto</translation>
+    </message>
+    <message>
+        <source>Change application settings</source>
+        <translation>Programmeinstellungen ändern</translation>
+    </message>
+    <message>
+        <source>Show information about the application</source>
+        <translation>Informationen über das Programm anzeigen</translation>
+    </message>
+    <message>
+        <source>Show documentation, shortcuts and usage information</source>
+        <translation>Dokumentation, Tastenkürzel und Hinweise zur Bedienung anzeigen</translation>
+    </message>
+    <message>
+        <source>Apply changes to the timestamps of the images</source>
+        <translation>Änderungen an den Zeitstempeln der Bilder übernehmen</translation>
+    </message>
+    <message>
+        <source>Undo the last set of timestamp changes</source>
+        <translation>Die letzten Änderungen an den Zeitstempeln rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Load images</source>
+        <translation>Bilder laden</translation>
+    </message>
+    <message>
+        <source>Clear list of loaded images</source>
+        <translation>Liste der geladenen Bilder leeren</translation>
+    </message>
+    <message>
+        <source>Change the timestamps of the photos by this value (positive and negative values can be used)</source>
+        <translation>Die Zeitstempel der Fotos um diesen Wert ändern (positive und negative Werte sind möglich)</translation>
+    </message>
+    <message>
+        <source>Please Wait</source>
+        <translation>Bitte warten</translation>
+    </message>
+    <message>
+        <source>%v of %m</source>
+        <translation>%v von %m</translation>
+    </message>
+    <message>
+        <source>Fixing time</source>
+        <translation>Zeit wird korrigiert</translation>
+    </message>
+    <message>
+        <source>Loading files</source>
+        <translation>Dateien werden geladen</translation>
+    </message>
+    <message>
+        <source>Supported Files(%1)</source>
+        <translation>Unterstützte Dateien(%1)</translation>
+    </message>
+    <message>
+        <source>Select files</source>
+        <translation>Dateien auswählen</translation>
+    </message>
+</context>
+<context>
     <name>datetime_format</name>
     <message>
         <source>Form</source>

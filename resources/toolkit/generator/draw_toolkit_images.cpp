@@ -8,6 +8,8 @@
 // after changing a drawing. Everything is drawn from paths, never from fonts,
 // so the output does not depend on what is installed.
 
+#include "image_writer.h"
+
 #include <QColor>
 #include <QConicalGradient>
 #include <QDir>
@@ -39,13 +41,6 @@ const QColor edit_color(38, 38, 38);
 const QColor disabled_border_color(75, 75, 75);
 const QColor disabled_text_color(100, 100, 100);
 const QColor icon_color(240, 240, 240);
-
-QImage blank(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 QColor with_alpha(QColor color, int alpha)
 {
@@ -467,12 +462,7 @@ QImage close_icon()
 
 QImage open_icon()
 {
-    return icon([](QPainter& p) {
-        // Folder with its lid lifted.
-        p.drawPolyline(QPolygonF({QPointF(2.0, 13.0), QPointF(2.0, 3.5), QPointF(6.0, 3.5),
-                                  QPointF(7.5, 5.0), QPointF(12.5, 5.0), QPointF(12.5, 7.0)}));
-        p.drawPolygon(QPolygonF({QPointF(2.0, 13.0), QPointF(4.5, 7.5), QPointF(14.5, 7.5), QPointF(12.0, 13.0)}));
-    });
+    return icon(draw_open_folder);
 }
 
 QImage save_icon()
@@ -546,47 +536,6 @@ QImage search_icon()
     });
 }
 
-class image_writer {
-public:
-    explicit image_writer(const QString& root) : root_(root) {}
-
-    bool write(const QString& path, const QImage& image)
-    {
-        const QString file = root_.filePath(path);
-        if (!QDir().mkpath(QFileInfo(file).absolutePath())
-            || !image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            ok_ = false;
-            return false;
-        }
-        paths_ << path;
-        return true;
-    }
-
-    // The collection lists exactly what was drawn, so the two cannot drift.
-    bool write_collection(const QString& name)
-    {
-        paths_.sort();
-        QSaveFile file(root_.filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
-        QTextStream out(&file);
-        out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
-        for (const QString& path : paths_)
-            out << "    <file>" << path << "</file>\n";
-        out << "</qresource>\n</RCC>\n";
-        out.flush();
-        return file.commit();
-    }
-
-    bool ok() const { return ok_; }
-
-private:
-    QDir root_;
-    QStringList paths_;
-    bool ok_ = true;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -595,7 +544,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    image_writer out(QString::fromLocal8Bit(argv[1]));
+    image_writer out(QString::fromLocal8Bit(argv[1]), QStringLiteral("/"));
 
     // Push-button frames by style name.
     out.write("gui/button/dark_normal.png",

@@ -1,0 +1,199 @@
+// Boot and exit of the real program: identity, style, the three translators
+// in either language, the resources of both libraries, and that closing the
+// main window ends the process and the ExifTool it started.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+struct run_result
+{
+    bool finished = false;
+    int exit_code = -1;
+    QStringList lines;       // the probe's reports, without their prefix
+    qint64 close_to_end_ms = -1;
+    QString output;
+
+    QString value(const QString& key) const
+    {
+        for (const QString& line : lines)
+            if (line.startsWith(key + QLatin1Char(' ')))
+                return line.mid(key.size() + 1);
+        return {};
+    }
+};
+
+// Runs the program with the probe, collecting its reports as they come so
+// the time from the window's close to the end of the process is known. With a
+// file, the probe opens it and the log window before closing.
+run_result run_program(const QString& open_file = QString())
+{
+    run_result result;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(HORALTO_PROBE_PLUGINS));
+    if (!open_file.isEmpty()) {
+        env.insert(QStringLiteral("HORALTO_PROBE_OPEN"), open_file);
+        env.insert(QStringLiteral("HORALTO_PROBE_LOG"), QStringLiteral("1"));
+    }
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.start(QStringLiteral(HORALTO_PROGRAM),
+                  {QStringLiteral("-plugin"), QStringLiteral("horalto_probe"), QStringLiteral("--not-an-option")});
+    if (!program.waitForStarted(10000))
+        return result;
+
+    QElapsedTimer since_close;
+    QByteArray pending;
+    const auto take_lines = [&] {
+        pending += program.readAllStandardError();
+        result.output += QString::fromUtf8(program.readAllStandardOutput());
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            result.output += line + QLatin1Char('\n');
+            if (!line.startsWith(QLatin1String("probe: ")))
+                continue;
+            result.lines << line.mid(7);
+            if (result.lines.last() == QLatin1String("closing"))
+                since_close.start();
+        }
+    };
+    QElapsedTimer total;
+    total.start();
+    while (program.state() != QProcess::NotRunning && total.elapsed() < 60000) {
+        program.waitForReadyRead(50);
+        take_lines();
+    }
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(5000);
+        return result;
+    }
+    if (since_close.isValid())
+        result.close_to_end_ms = since_close.elapsed();
+    take_lines();
+    result.finished = program.exitStatus() == QProcess::NormalExit;
+    result.exit_code = program.exitCode();
+    return result;
+}
+
+// Gone, or a zombie nobody has reaped yet: either way no longer running.
+bool process_gone(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close > 0 && text.size() > close + 2 && text.at(close + 2) == 'Z';
+}
+
+} // namespace
+
+class tst_boot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boot_data();
+    void boot();
+    void closing_ends_process_and_exiftool();
+};
+
+void tst_boot::boot_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("app_text");
+    QTest::addColumn<QString>("toolkit_text");
+    QTest::addColumn<QString>("qt_text");
+    QTest::newRow("en") << "en" << "Load images" << "Application Log" << "Cancel";
+    QTest::newRow("de") << "de" << "Bilder laden" << "Anwendungsprotokoll" << "Abbrechen";
+}
+
+void tst_boot::boot()
+{
+    QFETCH(QString, lang);
+    QSettings().setValue(QStringLiteral("lang"), lang);
+    QSettings().sync();
+
+    const run_result run = run_program();
+    QVERIFY2(run.finished, qPrintable(run.output));
+    QCOMPARE(run.exit_code, 0);
+    QVERIFY2(run.lines.contains(QStringLiteral("closing")), qPrintable(run.output));
+
+    // Both libraries are loaded with their resources.
+    for (const char* path : {":/gui/button/dark_normal.png", ":/translations/toolkit_de.qm", ":/images/icon_open.png",
+                             ":/images/FreeSans.ttf", ":/translations/de.qm"})
+        QVERIFY2(run.value(QStringLiteral("resource ") + QLatin1String(path)) == QLatin1String("1"), path);
+
+    QFETCH(QString, app_text);
+    QFETCH(QString, toolkit_text);
+    QFETCH(QString, qt_text);
+    QCOMPARE(run.value(QStringLiteral("text app")), app_text);
+    QCOMPARE(run.value(QStringLiteral("text toolkit")), toolkit_text);
+    QCOMPARE(run.value(QStringLiteral("text qt")), qt_text);
+
+    QCOMPARE(run.value(QStringLiteral("title")), QStringLiteral("Horalto"));
+    QCOMPARE(run.value(QStringLiteral("tooltip")), QStringLiteral("2000"));
+    QCOMPARE(run.value(QStringLiteral("font")), QStringLiteral("FreeSans 9"));
+    QCOMPARE(run.value(QStringLiteral("bold")), QStringLiteral("Bold"));
+    QCOMPARE(run.value(QStringLiteral("identity")), QStringLiteral("Quorvane quorvane.example Horalto 2.1.2"));
+    QCOMPARE(run.value(QStringLiteral("arguments")), QStringLiteral("--not-an-option"));
+}
+
+void tst_boot::closing_ends_process_and_exiftool()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
+        QSKIP("ExifTool is not installed");
+    QSettings().setValue(QStringLiteral("lang"), QStringLiteral("en"));
+    QSettings().sync();
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(photo, "JPG"));
+
+    const run_result run = run_program(photo);
+    QVERIFY2(run.finished, qPrintable(run.output));
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.value(QStringLiteral("rows")), QStringLiteral("1"));
+    // The log window stays open when the main window closes; it does not
+    // keep the program running.
+    QCOMPARE(run.value(QStringLiteral("log")), QStringLiteral("1"));
+
+    QStringList exiftool;
+    for (const QString& line : run.lines)
+        if (line.startsWith(QLatin1String("child ")) && line.contains(QLatin1String("exiftool")))
+            exiftool << line.section(QLatin1Char(' '), 1, 1);
+    QVERIFY2(!exiftool.isEmpty(), qPrintable(run.output));
+    for (const QString& pid : exiftool)
+        QVERIFY2(process_gone(pid), qPrintable(QStringLiteral("ExifTool %1 still runs").arg(pid)));
+
+    // The deferred ExifTool shutdown and the idle thread pool take well
+    // under a second; the limit leaves room for a busy machine.
+    qInfo("closing to end of process: %lld ms", run.close_to_end_ms);
+    QVERIFY(run.close_to_end_ms >= 0);
+    QVERIFY2(run.close_to_end_ms < 10000, qPrintable(QString::number(run.close_to_end_ms)));
+}
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
+    tst_boot test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_boot.moc"
