@@ -11,6 +11,10 @@ dialog_settings::dialog_settings(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Settings"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // The main window's light text reaches this dialog through its parent;
+    // on the platform's light background it would be hard to read.
+    setObjectName(QStringLiteral("dialog_settings"));
+    setStyleSheet(QStringLiteral("#dialog_settings{ background-color:rgb(47,47,47); }"));
 
     auto* outer = new QGridLayout;
     outer->setContentsMargins(0, 0, 0, 0);

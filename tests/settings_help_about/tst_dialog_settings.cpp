@@ -43,6 +43,15 @@ private slots:
         dialog_settings dialog;
         QCOMPARE(dialog.windowTitle(), QString("Settings"));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+        // Dark behind the light text that the main window hands down.
+        QWidget parent;
+        parent.setStyleSheet("color: rgb(198,213,210);");
+        dialog_settings child(&parent);
+        child.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&child));
+        const QImage shot = child.grab().toImage();
+        QCOMPARE(shot.pixelColor(8, 8), QColor(47, 47, 47)); // inside the frame, before the label
+        child.close();
 
         auto* outer = qobject_cast<QGridLayout*>(dialog.layout());
         QVERIFY(outer);
