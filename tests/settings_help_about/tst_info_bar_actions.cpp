@@ -89,6 +89,7 @@ public slots:
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void settings_closed_unchanged_writes_and_asks_nothing();
@@ -118,6 +119,12 @@ void tst_info_bar_actions::initTestCase()
     window = new MainWindow(nullptr);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+void tst_info_bar_actions::cleanupTestCase()
+{
+    delete window;
+    window = nullptr;
 }
 
 void tst_info_bar_actions::init()
