@@ -3,6 +3,7 @@
 
 #include "application_fonts.h"
 #include "datetime_format.h"
+#include "dialog_settings.h"
 #include "drop_files_widget.h"
 #include "exif_cache.h"
 #include "paint_pacer.h"
@@ -14,9 +15,14 @@
 #include "qv/application_log.h"
 #include "qv/button_dark.h"
 #include "qv/dark_scroll_bars.h"
+#include "qv/dialog_3rd_part_lib_info.h"
+#include "qv/dialog_about.h"
 #include "qv/exif_tag_tables.h"
+#include "qv/help_page.h"
 #include "qv/language.h"
+#include "qv/message_box.h"
 #include "qv/progress_dialog.h"
+#include "qv/resource_text.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -407,17 +413,41 @@ QList<tag_backup> MainWindow::backup_tags(const QString& path)
 
 void MainWindow::on_button_settings_clicked()
 {
+    const QString previous = qv::ui_language(QStringLiteral("lang"));
+    dialog_settings settings_dialog(this);
+    settings_dialog.exec();
+    if (qv::ui_language(QStringLiteral("lang")) == previous)
+        return;
+
+    const auto answer = qv::message_box::question_yes_no(
+        this, tr("Application language changed"),
+        tr("The application language has been changed.\n"
+           "The application needs to be restarted to use the new language."),
+        tr("Continue working"), tr("Quit now"), QMessageBox::Yes);
+    if (answer == QMessageBox::No)
+        QCoreApplication::quit();
 }
 
 void MainWindow::on_button_about_clicked()
 {
+    qv::dialog_about about(this, QStringLiteral("#logobg{ background-image:url(:/images/Head.png);}"), 97, 10);
+    about.third_party_libraries = &MainWindow::show_third_party_info;
+    about.exec_centered(this);
 }
 
 void MainWindow::on_button_help_clicked()
 {
+    const QString lang = qv::ui_language(QStringLiteral("lang"));
+    // A language without a page (only a hand-edited setting holds one) gets
+    // an empty page rather than none.
+    QString page;
+    qv::read_utf8_text(QStringLiteral(":/help/index_%1.html").arg(lang), &page);
+    qv::open_page_in_browser(QStringLiteral("horalto_help_%1.html").arg(lang), page);
 }
 
 void MainWindow::show_third_party_info(QWidget* parent)
 {
-    Q_UNUSED(parent)
+    qv::dialog_3rd_part_lib_info::show_libraries(
+        parent, {{QStringLiteral("Exiftool"),
+                  QStringLiteral("Horalto uses Exiftool by Phil Harvey\nhttps://exiftool.org/"), QString()}});
 }

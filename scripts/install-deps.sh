@@ -20,6 +20,7 @@ liblcms2-utils
 liblcms2-dev
 tzdata
 locales
+xvfb
 "
 missing=""
 for p in $packages; do

@@ -51,10 +51,22 @@ void open_help_page(const QString& path_template)
     page.replace(QLatin1String("StXrg"), QLatin1String("Strg"));
     page.replace(QLatin1String("CtXrl"), QLatin1String("Ctrl"));
 
+    open_page_in_browser(QStringLiteral("%1_help_%2.html")
+                             .arg(QCoreApplication::applicationName().toLower().remove(QLatin1Char(' ')), lang),
+                         page);
+}
+
+bool open_page_in_browser(const QString& file_name, const QString& text)
+{
+    // The name may come from a setting the user can edit by hand: it must
+    // not lead out of the folder.
+    if (file_name.isEmpty() || file_name.contains(QLatin1Char('/')) || file_name.contains(QLatin1Char('\\'))
+        || file_name == QLatin1String(".") || file_name == QLatin1String("..")) {
+        qWarning() << "Refusing to write a page under the name" << file_name;
+        return false;
+    }
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    const QString name = QStringLiteral("/%1_help_%2.html")
-                             .arg(QCoreApplication::applicationName().toLower().remove(QLatin1Char(' ')), lang);
-    const QString output = folder + name;
+    const QString output = folder + QLatin1Char('/') + file_name;
 
     // A half-written page is worse than none: only open what was written whole.
     QSaveFile file(output);
@@ -62,15 +74,16 @@ void open_help_page(const QString& path_template)
     if (written) {
         QTextStream stream(&file);
         stream.setCodec("UTF-8");
-        stream << page;
+        stream << text;
         stream.flush();
         written = stream.status() == QTextStream::Ok && file.commit();
     }
     if (!written) {
         qWarning() << "Could not write help file" << output;
-        return;
+        return false;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(output));
+    return true;
 }
 
 } // namespace qv

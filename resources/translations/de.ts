@@ -64,6 +64,24 @@
         <translation>Dateien auswählen</translation>
     </message>
     <message>
+        <source>Application language changed</source>
+        <translation>Sprache der Anwendung geändert</translation>
+    </message>
+    <message>
+        <source>The application language has been changed.
+The application needs to be restarted to use the new language.</source>
+        <translation>Die Sprache der Anwendung wurde geändert.
+Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Continue working</source>
+        <translation>Weiterarbeiten</translation>
+    </message>
+    <message>
+        <source>Quit now</source>
+        <translation>Jetzt beenden</translation>
+    </message>
+    <message>
         <source>Continue?</source>
         <translation>Fortfahren?</translation>
     </message>
@@ -185,6 +203,17 @@ Die EXIF-Zeitstempel sind davon nicht betroffen; Daten vor dem 1. Januar 1972 00
     <message>
         <source>hh:mm</source>
         <translation>hh:mm</translation>
+    </message>
+</context>
+<context>
+    <name>dialog_settings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
     </message>
 </context>
 <context>

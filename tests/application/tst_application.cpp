@@ -581,6 +581,60 @@ private slots:
         QVERIFY(opened.isEmpty());
     }
 
+    void page_names_stay_in_the_folder_data()
+    {
+        QTest::addColumn<QString>("file_name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("plain name") << "horalto_help_fr.html" << true;
+        QTest::newRow("folder above") << "../horalto_help_en.html" << false;
+        QTest::newRow("absolute") << "/tmp/horalto_help_en.html" << false;
+        QTest::newRow("backslash") << "..\\horalto_help_en.html" << false;
+        QTest::newRow("parent itself") << ".." << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void page_names_stay_in_the_folder()
+    {
+        QFETCH(QString, file_name);
+        QFETCH(bool, written);
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open_url");
+        opened.clear();
+        if (!written)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refusing to write a page")));
+        QCOMPARE(qv::open_page_in_browser(file_name, QStringLiteral("<p>\u00e4</p>")), written);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        if (!written) {
+            QVERIFY(opened.isEmpty());
+            return;
+        }
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(folder + QLatin1Char('/') + file_name)});
+        QFile page(folder + QLatin1Char('/') + file_name);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QCOMPARE(page.readAll(), QByteArray("<p>\xc3\xa4</p>"));
+    }
+
+    // A hand-edited language that names a page elsewhere must not make the
+    // writer put its copy outside the cache folder.
+    void open_help_page_language_with_folder_part()
+    {
+        QTemporaryDir source;
+        QVERIFY(source.isValid());
+        QVERIFY(QDir(source.path()).mkpath(QStringLiteral("help_x")));
+        QFile page(source.filePath(QStringLiteral("help_x/y.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<p>x</p>");
+        page.close();
+        QSettings().setValue(QStringLiteral("lang"), QStringLiteral("x/y"));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open_url");
+        opened.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refusing to write a page")));
+        qv::open_help_page(source.filePath(QStringLiteral("help_%1.html")));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QSettings().remove(QStringLiteral("lang"));
+        QVERIFY(opened.isEmpty());
+    }
+
     void device_global_configuration()
     {
         QTemporaryDir public_folder;
