@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "exif_cache.h"
 #include "fix_tags.h"
+#include "bench_setup.h"
 #include "stay_open_floor.h"
 #include "table_data_model.h"
 
@@ -88,22 +89,11 @@ bool report(const char* what, const side_times& t, int n, int failures)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
+    bench::prepare_application();
     qv::application<MainWindow> app(argc, argv);
-
-    int n = 1000;
-    if (argc > 1) {
-        bool ok = false;
-        n = QString::fromLocal8Bit(argv[1]).toInt(&ok);
-        if (!ok || n <= 0) {
-            std::fprintf(stderr, "usage: bench_fix [N]\n");
-            return 2;
-        }
-    }
-    QLoggingCategory::setFilterRules(QStringLiteral("exiftool.debug=false\nexiftool.info=false"));
+    const int n = bench::file_count(argc, argv, 1000, "bench_fix");
+    if (n == 0)
+        return 2;
 
     // The window's photos and the floor's copies of them, in two folders.
     QTemporaryDir temp;

@@ -7,6 +7,7 @@
 #include "table_data_model.h"
 #include "ui_MainWindow.h"
 
+#include "main_window_holder.h"
 #include "modal_answer.h"
 #include "test_photos.h"
 
@@ -41,7 +42,7 @@ class tst_fix_window : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
+    main_window_holder holder;
     int made = 0;
 
     QString photo(const QString& name, const QString& recorded = QStringLiteral("2019:05:01 14:30:00"))
@@ -50,22 +51,20 @@ class tst_fix_window : public QObject
         return test_photos::make(path, {"-ExifIFD:DateTimeOriginal=" + recorded}, ++made) ? path : QString();
     }
 
-    MainWindow* make_window()
+    // `count` photos named "<prefix>_<i>.jpg", all recorded at the same time.
+    QStringList photos(const QString& prefix, int count)
     {
-        window = std::make_unique<MainWindow>(nullptr);
-        static_cast<horalto_application*>(qApp)->window = window.get();
-        window->show();
-        return window.get();
+        QStringList files;
+        for (int i = 0; i < count; ++i)
+            files << photo(QStringLiteral("%1_%2.jpg").arg(prefix).arg(i));
+        return files;
     }
 
-    void destroy_window()
+    MainWindow* make_window()
     {
-        if (!window)
-            return;
-        // The model outlives the window by design; here each case starts over.
-        table_data_model* model = window->model;
-        window.reset();
-        delete model;
+        MainWindow* w = holder.make();
+        w->show();
+        return w;
     }
 
     static void load(MainWindow* w, const QStringList& files)
@@ -79,6 +78,23 @@ class tst_fix_window : public QObject
         auto* edit = w->ui->widget_time_adjust->findChild<QLineEdit*>(QString::fromLatin1(field));
         QVERIFY(edit);
         edit->setText(text);
+    }
+
+    // Delivered by the event processing of the next fix or undo, before its
+    // first write: a second fix, an undo, a reset, and whatever `more` does.
+    // The flag tells whether they came while the window was busy.
+    static std::shared_ptr<bool> knock_while_busy(MainWindow* w, std::function<void()> more = {})
+    {
+        auto busy = std::make_shared<bool>(false);
+        QTimer::singleShot(0, w, [w, busy, more] {
+            *busy = main_window_probe::busy(w);
+            QMetaObject::invokeMethod(w, "on_button_fix_time_clicked");
+            QMetaObject::invokeMethod(w, "on_button_undo_clicked");
+            QMetaObject::invokeMethod(w, "on_button_reset_clicked");
+            if (more)
+                more();
+        });
+        return busy;
     }
 
     // Drops one file onto the widget as a user would: entry, then drop.
@@ -144,7 +160,7 @@ void tst_fix_window::cleanup()
 {
     while (QWidget* modal = QApplication::activeModalWidget())
         modal->close();
-    destroy_window();
+    holder.destroy();
     exif_cache::instance()->info.clear();
     exif_cache::instance()->tags.clear();
 }
@@ -287,9 +303,7 @@ void tst_fix_window::reset_empties_table_fields_and_cache()
 
 void tst_fix_window::nothing_runs_inside_a_fix()
 {
-    QStringList files;
-    for (int i = 0; i < 5; ++i)
-        files << photo(QStringLiteral("inside_%1.jpg").arg(i));
+    const QStringList files = photos("inside", 5);
     const QString late = photo("inside_late.jpg");
     const QString dropped = photo("inside_dropped.jpg");
     QVERIFY(!files.contains(QString()) && !late.isEmpty() && !dropped.isEmpty());
@@ -298,18 +312,12 @@ void tst_fix_window::nothing_runs_inside_a_fix()
     load(w, files);
     type_offset(w, "lineedit_day", QStringLiteral("1"));
 
-    // Delivered by the fix's own event processing, before its first write.
-    bool delivered_while_busy = false;
-    QTimer::singleShot(0, w, [&] {
-        delivered_while_busy = main_window_probe::busy(w);
-        QMetaObject::invokeMethod(w, "on_button_fix_time_clicked");
-        QMetaObject::invokeMethod(w, "on_button_undo_clicked");
-        QMetaObject::invokeMethod(w, "on_button_reset_clicked");
+    const auto delivered_while_busy = knock_while_busy(w, [&] {
         QMetaObject::invokeMethod(w, "load_files", Q_ARG(QStringList, QStringList{late}));
         drop(w->ui->widget_dropper, dropped);
     });
     main_window_probe::fix_button(w)->click();
-    QVERIFY(delivered_while_busy);
+    QVERIFY(*delivered_while_busy);
 
     // Every file was written once, by the one fix; the undo and the reset
     // were refused, so all five backups are there.
@@ -327,24 +335,16 @@ void tst_fix_window::nothing_runs_inside_a_fix()
 
 void tst_fix_window::nothing_runs_inside_an_undo()
 {
-    QStringList files;
-    for (int i = 0; i < 4; ++i)
-        files << photo(QStringLiteral("undo_inside_%1.jpg").arg(i));
+    const QStringList files = photos("undo_inside", 4);
     QVERIFY(!files.contains(QString()));
     MainWindow* w = make_window();
     fixed(w, files);
     QCOMPARE(w->undo_map.size(), 4);
 
     load(w, {files.first()});
-    bool delivered_while_busy = false;
-    QTimer::singleShot(0, w, [&] {
-        delivered_while_busy = main_window_probe::busy(w);
-        QMetaObject::invokeMethod(w, "on_button_fix_time_clicked");
-        QMetaObject::invokeMethod(w, "on_button_undo_clicked");
-        QMetaObject::invokeMethod(w, "on_button_reset_clicked");
-    });
+    const auto delivered_while_busy = knock_while_busy(w);
     w->button_undo->click();
-    QVERIFY(delivered_while_busy);
+    QVERIFY(*delivered_while_busy);
 
     // No second fix wrote the loaded file, and the reset did not run.
     QVERIFY(w->undo_map.isEmpty());
@@ -356,9 +356,7 @@ void tst_fix_window::nothing_runs_inside_an_undo()
 
 void tst_fix_window::close_during_fix_waits()
 {
-    QStringList files;
-    for (int i = 0; i < 4; ++i)
-        files << photo(QStringLiteral("closing_%1.jpg").arg(i));
+    const QStringList files = photos("closing", 4);
     QVERIFY(!files.contains(QString()));
 
     MainWindow* w = make_window();
@@ -366,7 +364,7 @@ void tst_fix_window::close_during_fix_waits()
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<MainWindow> guard(w);
     table_data_model* model = w->model;
-    window.release();
+    holder.window.release();
     load(w, files);
     type_offset(w, "lineedit_day", QStringLiteral("1"));
 
