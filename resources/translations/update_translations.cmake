@@ -21,9 +21,9 @@ if(result)
     message(FATAL_ERROR "lupdate failed on app/: ${result}")
 endif()
 
-# The toolkit's texts, plus those of dialogs still to come.
+# The toolkit's texts.
 execute_process(COMMAND ${LUPDATE} ${options}
-                        ${SOURCE_DIR}/qv_toolkit ${SOURCE_DIR}/resources/translations/pending_toolkit_texts.cpp
+                        ${SOURCE_DIR}/qv_toolkit
                         -ts ${TS_DIR}/toolkit_de.ts ${TS_DIR}/toolkit_es.ts ${TS_DIR}/toolkit_fr.ts ${TS_DIR}/toolkit_it.ts
                 RESULT_VARIABLE result)
 if(result)
