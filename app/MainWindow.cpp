@@ -5,9 +5,11 @@
 #include "datetime_format.h"
 #include "dialog_settings.h"
 #include "drop_files_widget.h"
+#include "exif_cache.h"
 #include "paint_pacer.h"
 #include "table_data_model.h"
 #include "time_adjustment.h"
+#include "timestamp_fix.h"
 
 #include "qv/application_information.h"
 #include "qv/application_log.h"
@@ -204,6 +206,9 @@ qv::progress_dialog* MainWindow::create_progress(const QString& label)
 void MainWindow::create_fix_progress()
 {
     fix_progress = create_progress(tr("Fixing time"));
+    // The fix reads the offset of every row as it gets there; typing into
+    // the offset fields while it runs would give the rest another one.
+    fix_progress->setWindowModality(Qt::WindowModal);
 }
 
 void MainWindow::create_load_progress()
@@ -351,20 +356,59 @@ void MainWindow::idle_again()
 
 void MainWindow::on_button_reset_clicked()
 {
+    // A fix or undo working through the table processes events between
+    // files; emptying the table under it would leave it half done.
+    if (busy())
+        return;
+    reset_table();
+}
+
+void MainWindow::reset_table()
+{
+    model->clear();
+    ui->widget_time_adjust->clear();
+    const auto cache = exif_cache::instance();
+    cache->info.clear();
+    cache->tags.clear();
 }
 
 void MainWindow::on_button_fix_time_clicked()
 {
+    if (busy())
+        return;
+    busy_scope busy(this);
+
+    timestamp_fix fix(ui->centralWidget, *model, *fix_progress, undo_map);
+    if (!fix.confirm())
+        return;
+    undo_map.clear();
+    button_undo->setEnabled(false);
+
+    const QStringList failed = fix.write_rows();
+    if (!fix.keep_changes(failed))
+        undo_changes();
+    button_undo->setEnabled(!undo_map.isEmpty());
+    reset_table();
 }
 
 void MainWindow::on_button_undo_clicked()
 {
+    if (busy())
+        return;
+    busy_scope busy(this);
+    undo_changes();
+}
+
+void MainWindow::undo_changes()
+{
+    timestamp_fix(ui->centralWidget, *model, *fix_progress, undo_map).undo();
+    // Files that could not be restored stay, so undo can be tried again.
+    button_undo->setEnabled(!undo_map.isEmpty());
 }
 
 QList<tag_backup> MainWindow::backup_tags(const QString& path)
 {
-    Q_UNUSED(path)
-    return {};
+    return timestamp_fix::backup_tags(path);
 }
 
 void MainWindow::on_button_settings_clicked()

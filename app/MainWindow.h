@@ -121,6 +121,8 @@ private:
 
     // Fix and undo.
     QList<tag_backup> backup_tags(const QString& path);
+    void undo_changes();
+    void reset_table();
     static void show_third_party_info(QWidget* parent);
 
     friend class main_window_probe;

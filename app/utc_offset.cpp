@@ -30,3 +30,8 @@ QString utc_offset::shifted(const QString& zone, double shift_hours)
 {
     return text(zone_minutes(zone) + shift_minutes(shift_hours));
 }
+
+QString format_utc_offset(double hours)
+{
+    return utc_offset::text(utc_offset::shift_minutes(hours));
+}

@@ -30,3 +30,7 @@ public:
     // that what the table shows is what the fix writes.
     static QString shifted(const QString& zone, double shift_hours);
 };
+
+// The zone text of an offset in hours, rounded to the nearest minute, so
+// that a shift of 5.1 h comes out as +05:06 like everywhere else.
+QString format_utc_offset(double hours);

@@ -11,6 +11,7 @@ qtbase5-dev-tools
 qttools5-dev
 qttools5-dev-tools
 libqt5svg5-dev
+qt5-image-formats-plugins
 libimage-exiftool-perl
 fonts-freefont-ttf
 qttranslations5-l10n

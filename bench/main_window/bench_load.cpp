@@ -9,6 +9,7 @@
 
 #include "MainWindow.h"
 #include "table_data_model.h"
+#include "bench_setup.h"
 #include "stay_open_floor.h"
 
 #include "qv/application.h"
@@ -78,22 +79,11 @@ private:
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
+    bench::prepare_application();
     qv::application<MainWindow> app(argc, argv);
-
-    int n = 1000;
-    if (argc > 1) {
-        bool ok = false;
-        n = QString::fromLocal8Bit(argv[1]).toInt(&ok);
-        if (!ok || n <= 0) {
-            std::fprintf(stderr, "usage: bench_load [N]\n");
-            return 2;
-        }
-    }
-    QLoggingCategory::setFilterRules(QStringLiteral("exiftool.debug=false\nexiftool.info=false"));
+    const int n = bench::file_count(argc, argv, 1000, "bench_load");
+    if (n == 0)
+        return 2;
 
     QTemporaryDir temp;
     QStringList files;

@@ -81,6 +81,70 @@ Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</tran
         <source>Quit now</source>
         <translation>Jetzt beenden</translation>
     </message>
+    <message>
+        <source>Continue?</source>
+        <translation>Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Fortfahren</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Trying to alter/set timezone of %1 CR3 images.
+The CR3 format does not support timezone information.
+All other values except the timezone will work normally.</source>
+        <translation>Es wird versucht, die Zeitzone von %1 CR3-Bildern zu ändern oder zu setzen.
+Das CR3-Format unterstützt keine Zeitzoneninformation.
+Alle anderen Werte außer der Zeitzone werden normal geändert.</translation>
+    </message>
+    <message>
+        <source>%1 files do not have any timezone information set and you have not specified a timezone to use.
+If you continue your computers local timezone will be used.
+
+Warning: Adding the timezone to an image can not be undone.</source>
+        <translation>%1 Dateien enthalten keine Zeitzoneninformation, und Sie haben keine Zeitzone angegeben.
+Wenn Sie fortfahren, wird die lokale Zeitzone Ihres Computers verwendet.
+
+Warnung: Das Hinzufügen der Zeitzone zu einem Bild kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>%1 files would be assigned a recording time prior to the 1st of January 1972 00:00:00.
+The files system time can&apos;t be altered to times before this point.
+If you continue the files date/time according to your operating system might not be correct (i.e. displayed as a date in the future or simply stuck at the 1st of January 1972).
+The EXIF timestamps can handle this situation and dates prior to the 1st of January 1972 00:00:00 will be saved correctly.</source>
+        <translation>%1 Dateien würden eine Aufnahmezeit vor dem 1. Januar 1972 00:00:00 erhalten.
+Die Dateisystemzeit kann nicht auf Zeitpunkte vor diesem Datum gesetzt werden.
+Wenn Sie fortfahren, ist das Datum bzw. die Uhrzeit der Dateien laut Betriebssystem möglicherweise falsch (z. B. als Datum in der Zukunft angezeigt oder auf dem 1. Januar 1972 stehen geblieben).
+Die EXIF-Zeitstempel sind davon nicht betroffen; Daten vor dem 1. Januar 1972 00:00:00 werden dort korrekt gespeichert.</translation>
+    </message>
+    <message>
+        <source>The following %1 files could not be fixed:
+%2
+
+ Do you want to keep the changes in the other files</source>
+        <translation>Die folgenden %1 Dateien konnten nicht korrigiert werden:
+%2
+
+ Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
+    </message>
+    <message>
+        <source>Keep changes</source>
+        <translation>Änderungen behalten</translation>
+    </message>
+    <message>
+        <source>Undo Changes</source>
+        <translation>Änderungen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>The following %1 files could not be restored:
+%2</source>
+        <translation>Die folgenden %1 Dateien konnten nicht wiederhergestellt werden:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>datetime_format</name>

@@ -1,6 +1,7 @@
 // The main window: its state after construction, the header and shortcuts,
 // the fonts and images it uses, and loading by drop, file-open request and
 // file dialog, through the real ExifTool on photos the test makes.
+#include "main_window_holder.h"
 #include "modal_answer.h"
 
 #include "MainWindow.h"
@@ -84,7 +85,7 @@ class tst_main_window : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
+    main_window_holder holder;
 
     QString photo(const QString& name)
     {
@@ -103,22 +104,8 @@ class tst_main_window : public QObject
         return file.open(QIODevice::WriteOnly) && file.write("no photo\n") > 0 ? path : QString();
     }
 
-    MainWindow* make_window()
-    {
-        window = std::make_unique<MainWindow>(nullptr);
-        static_cast<horalto_application*>(qApp)->window = window.get();
-        return window.get();
-    }
-
-    void destroy_window()
-    {
-        if (!window)
-            return;
-        // The model outlives the window by design; here each case starts over.
-        table_data_model* model = window->model;
-        window.reset();
-        delete model;
-    }
+    MainWindow* make_window() { return holder.make(); }
+    void destroy_window() { holder.destroy(); }
 
 private slots:
     void initTestCase();
@@ -469,7 +456,7 @@ void tst_main_window::close_during_load_waits()
     // The load ran to its end; the window closed only afterwards.
     QCOMPARE(model->rowCount(), files.size());
     QTRY_VERIFY(guard.isNull());
-    window.release();
+    holder.window.release();
     delete model;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QList>
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -68,5 +69,48 @@ inline std::shared_ptr<seen_box> answer_next_box(QMessageBox::StandardButton but
                 box->reject();
         },
         [seen] { return !seen->cancelled; });
+    return seen;
+}
+
+// What a run of message boxes showed, one entry per box, in order.
+struct seen_boxes
+{
+    QList<seen_box> boxes;
+    bool cancelled = false; // set to stop waiting for further boxes
+};
+
+// Answers the next message boxes one after the other with the given
+// buttons, each only once the one before has been answered, and records
+// what they showed.
+inline void answer_boxes_from(std::shared_ptr<seen_boxes> seen, QList<QMessageBox::StandardButton> buttons)
+{
+    if (buttons.isEmpty())
+        return;
+    const QMessageBox::StandardButton button = buttons.takeFirst();
+    answer_next_modal<QMessageBox>(
+        [seen, button, buttons](QMessageBox* box) {
+            seen_box one;
+            one.shown = true;
+            one.title = box->windowTitle();
+            one.text = box->text();
+            one.icon = box->icon();
+            for (QAbstractButton* b : box->buttons())
+                one.buttons << b->text();
+            seen->boxes.append(one);
+            // The next answer starts waiting before this box closes; it
+            // polls later, by when this box is hidden.
+            answer_boxes_from(seen, buttons);
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+            else
+                box->reject();
+        },
+        [seen] { return !seen->cancelled; });
+}
+
+inline std::shared_ptr<seen_boxes> answer_boxes(const QList<QMessageBox::StandardButton>& buttons)
+{
+    auto seen = std::make_shared<seen_boxes>();
+    answer_boxes_from(seen, buttons);
     return seen;
 }

@@ -1,0 +1,126 @@
+#include "fix_tags.h"
+
+#include "utc_offset.h"
+
+namespace {
+
+const QString iptc_date = QStringLiteral("IPTC:DateCreated");
+const QString iptc_time = QStringLiteral("IPTC:TimeCreated");
+
+// An IPTC time is stored without its date; undo writes it back as a full
+// date-time so that a time without a zone gets the zone it had on the day
+// of the recording, not today's.
+QString rebuilt_iptc_time(const QString& cached, const fix_tags::record& info)
+{
+    const QDate date(info.value(QStringLiteral("rec_year")).toInt(), info.value(QStringLiteral("rec_month")).toInt(),
+                     info.value(QStringLiteral("rec_day")).toInt());
+
+    QString clock = cached;
+    int sign = cached.lastIndexOf(QLatin1Char('+'));
+    if (sign < 0)
+        sign = cached.lastIndexOf(QLatin1Char('-'));
+    if (sign >= 0)
+        clock.truncate(sign);
+    const QTime time = QTime::fromString(clock, QStringLiteral("hh:mm:ss"));
+    // A time that does not read back would come out as midnight: writing
+    // that on undo would put a time into the file that it never had.
+    if (!date.isValid() || !time.isValid())
+        return cached;
+
+    const QString zone = info.value(QStringLiteral("iptc_timezone"));
+    const QDateTime rebuilt = zone.isEmpty()
+                                  ? QDateTime(date, time, Qt::LocalTime)
+                                  : QDateTime(date, time, Qt::OffsetFromUTC, int(utc_offset::zone_minutes(zone) * 60));
+    if (!rebuilt.isValid())
+        return cached;
+    return fix_tags::time_text(rebuilt) + format_utc_offset(rebuilt.offsetFromUtc() / 3600.0);
+}
+
+} // namespace
+
+QStringList fix_tags::tag_list(const record& info)
+{
+    // System:FileInodeChangeDate is a file-system date too, but no program
+    // can set it; it is neither written nor backed up.
+    QStringList list{QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("ExifIFD:CreateDate"),
+                     QStringLiteral("IFD0:ModifyDate"),          QStringLiteral("XMP-photoshop:DateCreated"),
+                     iptc_date,                                  iptc_time,
+                     QStringLiteral("System:FileModifyDate"),    QStringLiteral("System:FileCreateDate")};
+    if (info.contains(QStringLiteral("DateTimeOriginalInIFD0"))) {
+        list.removeFirst();
+        list.append(QStringLiteral("IFD0:DateTimeOriginal"));
+    }
+    return list;
+}
+
+bool fix_tags::is_file_system_tag(const QString& tag)
+{
+    return tag == QLatin1String("System:FileModifyDate") || tag == QLatin1String("System:FileInodeChangeDate")
+           || tag == QLatin1String("System:FileCreateDate");
+}
+
+bool fix_tags::is_iptc_date_tag(const QString& tag)
+{
+    return tag == iptc_date || tag == iptc_time;
+}
+
+exif_tag_map fix_tags::new_values(const exif_tag_map& tags, const record& info, const QDateTime& new_time,
+                                  bool alter_timezone, double shift_hours)
+{
+    const QString zone = info.value(QStringLiteral("iptc_timezone"));
+    const QString plain = time_text(new_time);
+    // The same zone text the table shows in its new-time column.
+    const QString with_zone = plain + utc_offset::shifted(zone, shift_hours);
+    const bool zoned = alter_timezone || !zone.isEmpty();
+
+    exif_tag_map values;
+    for (const QString& tag : tag_list(info)) {
+        const bool takes_zone = is_iptc_date_tag(tag) || is_file_system_tag(tag);
+        if (tags.contains(tag))
+            values.insert(tag, takes_zone && zoned ? with_zone : plain);
+        else if (alter_timezone && is_iptc_date_tag(tag))
+            values.insert(tag, with_zone);
+    }
+    return values;
+}
+
+QList<tag_backup> fix_tags::backup(const exif_tag_map& tags, const record& info)
+{
+    QList<tag_backup> entries;
+    for (const QString& tag : tag_list(info)) {
+        const auto found = tags.constFind(tag);
+        tag_backup entry;
+        entry.tag = tag;
+        entry.present = found != tags.constEnd();
+        if (entry.present)
+            entry.value = tag == iptc_time ? rebuilt_iptc_time(found.value(), info) : found.value();
+        entries.append(entry);
+    }
+    return entries;
+}
+
+exif_tag_map fix_tags::restore_values(const QList<tag_backup>& backup)
+{
+    exif_tag_map values;
+    for (const tag_backup& entry : backup)
+        values.insert(entry.tag, entry.value);
+    return values;
+}
+
+bool fix_tags::storable(const QDateTime& time)
+{
+    const int year = time.date().year();
+    return time.isValid() && year >= 1 && year <= 9999;
+}
+
+QDateTime fix_tags::file_system_limit()
+{
+    // Recording times carry the photo's own clock time, kept as Qt::UTC; the
+    // limit is compared with them the same way.
+    return QDateTime(QDate(1972, 1, 1), QTime(0, 0, 0), Qt::UTC);
+}
+
+QString fix_tags::time_text(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("yyyy:MM:dd hh:mm:ss"));
+}

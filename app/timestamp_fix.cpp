@@ -1,0 +1,170 @@
+#include "timestamp_fix.h"
+
+#include "exif_cache.h"
+#include "fix_precheck.h"
+#include "fix_tags.h"
+#include "paint_pacer.h"
+#include "table_data_model.h"
+
+#include "qv/exiftool.h"
+#include "qv/message_box.h"
+
+#include <QProgressDialog>
+
+namespace {
+
+// The progress bar repaints at once on every new value, which costs about a
+// tenth of a file's write; a few updates a second tell the user as much.
+constexpr int repaint_ms = 80;
+
+} // namespace
+
+timestamp_fix::timestamp_fix(QWidget* dialog_parent, table_data_model& model, QProgressDialog& progress,
+                             undo_map_type& undo_map)
+    : dialog_parent(dialog_parent)
+    , model(model)
+    , progress(progress)
+    , undo_map(undo_map)
+{
+}
+
+bool timestamp_fix::ask(const QString& text, const QString& yes_text, const QString& no_text) const
+{
+    return qv::message_box::question_yes_no(dialog_parent, tr("Continue?"), text, yes_text, no_text,
+                                            QMessageBox::NoButton)
+           != QMessageBox::No;
+}
+
+bool timestamp_fix::confirm() const
+{
+    const fix_precheck counts = fix_precheck::count(model);
+    const QString go_on = tr("Continue");
+    const QString abort = tr("Abort");
+
+    if (model.alter_timezone) {
+        return counts.cr3 == 0
+               || ask(tr("Trying to alter/set timezone of %1 CR3 images.\nThe CR3 format does not support timezone "
+                         "information.\nAll other values except the timezone will work normally.")
+                          .arg(counts.cr3),
+                      go_on, abort);
+    }
+    if (counts.unzoned > 0
+        && !ask(tr("%1 files do not have any timezone information set and you have not specified a timezone to "
+                   "use.\nIf you continue your computers local timezone will be used.\n\nWarning: Adding the "
+                   "timezone to an image can not be undone.")
+                    .arg(counts.unzoned),
+                go_on, abort))
+        return false;
+    if (counts.early > 0
+        && !ask(tr("%1 files would be assigned a recording time prior to the 1st of January 1972 00:00:00.\nThe "
+                   "files system time can't be altered to times before this point.\nIf you continue the files "
+                   "date/time according to your operating system might not be correct (i.e. displayed as a date "
+                   "in the future or simply stuck at the 1st of January 1972).\nThe EXIF timestamps can handle "
+                   "this situation and dates prior to the 1st of January 1972 00:00:00 will be saved correctly.")
+                    .arg(counts.early),
+                go_on, abort))
+        return false;
+    return true;
+}
+
+QList<tag_backup> timestamp_fix::backup_tags(const QString& path)
+{
+    const auto cache = exif_cache::instance();
+    return fix_tags::backup(cache->tags.value(path), cache->info.value(path));
+}
+
+timestamp_fix::row_result timestamp_fix::write_row(int row)
+{
+    const QString path = model.data(model.index(row, 0), Qt::UserRole).toString();
+    const QDateTime recorded = model.data(model.index(row, 1), Qt::UserRole).toDateTime();
+    const QDateTime shifted = model.data(model.index(row, 2), Qt::UserRole).toDateTime();
+    if (!recorded.isValid() || !shifted.isValid())
+        return row_result::skipped;
+
+    const auto cache = exif_cache::instance();
+    const exif_tag_map tags = cache->tags.value(path);
+    // An empty map is a read that failed: which dates the file has is not
+    // known, and a backup of it would make undo delete the real ones.
+    if (tags.isEmpty() || !fix_tags::storable(shifted))
+        return row_result::failed;
+
+    const QList<tag_backup> backup = backup_tags(path);
+    const exif_tag_map values =
+        fix_tags::new_values(tags, cache->info.value(path), shifted, model.alter_timezone, model.timezone);
+    if (values.isEmpty())
+        return row_result::failed;
+
+    switch (qv::exiftool::write_tags_outcome(path, values)) {
+    case qv::exif_write_outcome::written:
+        undo_map.insert(path, backup);
+        return row_result::written;
+    case qv::exif_write_outcome::unknown:
+        // ExifTool stopped answering mid-write; the file may be changed all
+        // the same, so undo must be able to put it back.
+        undo_map.insert(path, backup);
+        return row_result::failed_maybe_written;
+    case qv::exif_write_outcome::not_written:
+        break;
+    }
+    return row_result::failed;
+}
+
+QStringList timestamp_fix::write_rows()
+{
+    progress.setRange(0, model.rowCount());
+    progress.setValue(0);
+    QCoreApplication::processEvents();
+
+    QStringList failed;
+    paint_pacer pacer({&progress}, repaint_ms);
+    // The row count is read again for every row.
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const row_result result = write_row(row);
+        if (result == row_result::failed || result == row_result::failed_maybe_written)
+            failed.append(model.data(model.index(row, 0), Qt::UserRole).toString());
+        progress.setValue(row + 1);
+        pacer.step();
+        QCoreApplication::processEvents();
+    }
+    return failed;
+}
+
+bool timestamp_fix::keep_changes(const QStringList& failed) const
+{
+    if (failed.isEmpty())
+        return true;
+    // One substitution for both markers, so a path holding "%2" stays as it is.
+    const QString text = tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in "
+                            "the other files")
+                             .arg(QString::number(failed.size()), failed.join(QLatin1Char('\n')));
+    return ask(text, tr("Keep changes"), tr("Undo Changes"));
+}
+
+void timestamp_fix::undo()
+{
+    progress.setRange(0, undo_map.size());
+    progress.setValue(0);
+    QCoreApplication::processEvents();
+
+    QStringList not_restored;
+    int done = 0;
+    paint_pacer pacer({&progress}, repaint_ms);
+    // The map's keys are taken first: restored files leave it on the way.
+    const QStringList paths = undo_map.keys();
+    for (const QString& path : paths) {
+        const exif_tag_map values = fix_tags::restore_values(undo_map.value(path));
+        if (qv::exiftool::write_tags_outcome(path, values) == qv::exif_write_outcome::written)
+            undo_map.remove(path);
+        else
+            not_restored.append(path);
+        progress.setValue(++done);
+        pacer.step();
+        QCoreApplication::processEvents();
+    }
+
+    if (!not_restored.isEmpty()) {
+        qv::message_box::warning(dialog_parent, tr("Undo Changes"),
+                                 tr("The following %1 files could not be restored:\n%2")
+                                     .arg(QString::number(not_restored.size()), not_restored.join(QLatin1Char('\n'))));
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tag_backup.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QProgressDialog;
+class QWidget;
+class table_data_model;
+
+// The steps of the main window's fix and undo: the questions asked before
+// and after, writing the new times row by row, and writing the backups back.
+// The window owns the table, the progress dialog and the undo map, and keeps
+// the undo button and the order of the steps; texts belong to its context.
+class timestamp_fix
+{
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
+public:
+    using undo_map_type = QMap<QString, QList<tag_backup>>;
+
+    timestamp_fix(QWidget* dialog_parent, table_data_model& model, QProgressDialog& progress,
+                  undo_map_type& undo_map);
+
+    // Asks about the risky situations of this table; false as soon as the
+    // user chooses "Abort".
+    bool confirm() const;
+
+    // Writes the new time of every row and keeps the backup of every file
+    // that may have been written. Returns the files that could not be fixed.
+    // Between files all pending events are processed.
+    QStringList write_rows();
+
+    // Lists the files that could not be fixed; false when the user chooses
+    // "Undo Changes".
+    bool keep_changes(const QStringList& failed) const;
+
+    // Writes every backup back. A file that was restored leaves the undo
+    // map; the others stay in it and are listed in one message.
+    void undo();
+
+    // What the file held before the fix, from the tag cache.
+    static QList<tag_backup> backup_tags(const QString& path);
+
+private:
+    enum class row_result { skipped, written, failed, failed_maybe_written };
+
+    row_result write_row(int row);
+    bool ask(const QString& text, const QString& yes_text, const QString& no_text) const;
+
+    QWidget* dialog_parent;
+    table_data_model& model;
+    QProgressDialog& progress;
+    undo_map_type& undo_map;
+};

@@ -1,0 +1,398 @@
+// Fix, undo and reset through the main window and the real ExifTool: the
+// undo button's states, what the window empties afterwards, and what happens
+// to clicks, loads and a close that arrive while a fix or an undo runs.
+
+#include "MainWindow.h"
+#include "exif_cache.h"
+#include "table_data_model.h"
+#include "ui_MainWindow.h"
+
+#include "main_window_holder.h"
+#include "modal_answer.h"
+#include "test_photos.h"
+
+#include "qv/application.h"
+#include "qv/application_log.h"
+#include "qv/button_dark.h"
+#include "qv/exiftool.h"
+#include "qv/progress_dialog.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtTest>
+
+class main_window_probe
+{
+public:
+    static qv::button_dark* fix_button(MainWindow* w) { return w->button_fix_time; }
+    static qv::button_dark* reset_button(MainWindow* w) { return w->button_reset; }
+    static bool busy(MainWindow* w) { return w->busy(); }
+    static QList<tag_backup> backup_tags(MainWindow* w, const QString& path) { return w->backup_tags(path); }
+};
+
+namespace {
+
+using horalto_application = qv::application<MainWindow>;
+using dates = test_photos::date_map;
+
+} // namespace
+
+class tst_fix_window : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    main_window_holder holder;
+    int made = 0;
+
+    QString photo(const QString& name, const QString& recorded = QStringLiteral("2019:05:01 14:30:00"))
+    {
+        const QString path = dir.filePath(name);
+        return test_photos::make(path, {"-ExifIFD:DateTimeOriginal=" + recorded}, ++made) ? path : QString();
+    }
+
+    // `count` photos named "<prefix>_<i>.jpg", all recorded at the same time.
+    QStringList photos(const QString& prefix, int count)
+    {
+        QStringList files;
+        for (int i = 0; i < count; ++i)
+            files << photo(QStringLiteral("%1_%2.jpg").arg(prefix).arg(i));
+        return files;
+    }
+
+    MainWindow* make_window()
+    {
+        MainWindow* w = holder.make();
+        w->show();
+        return w;
+    }
+
+    static void load(MainWindow* w, const QStringList& files)
+    {
+        QMetaObject::invokeMethod(w, "load_files", Q_ARG(QStringList, files));
+    }
+
+    // Types into one field of the offset panel.
+    static void type_offset(MainWindow* w, const char* field, const QString& text)
+    {
+        auto* edit = w->ui->widget_time_adjust->findChild<QLineEdit*>(QString::fromLatin1(field));
+        QVERIFY(edit);
+        edit->setText(text);
+    }
+
+    // Delivered by the event processing of the next fix or undo, before its
+    // first write: a second fix, an undo, a reset, and whatever `more` does.
+    // The flag tells whether they came while the window was busy.
+    static std::shared_ptr<bool> knock_while_busy(MainWindow* w, std::function<void()> more = {})
+    {
+        auto busy = std::make_shared<bool>(false);
+        QTimer::singleShot(0, w, [w, busy, more] {
+            *busy = main_window_probe::busy(w);
+            QMetaObject::invokeMethod(w, "on_button_fix_time_clicked");
+            QMetaObject::invokeMethod(w, "on_button_undo_clicked");
+            QMetaObject::invokeMethod(w, "on_button_reset_clicked");
+            if (more)
+                more();
+        });
+        return busy;
+    }
+
+    // Drops one file onto the widget as a user would: entry, then drop.
+    static void drop(QWidget* target, const QString& file)
+    {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(file)});
+        // The events do not own their data; it lives as long as the target.
+        data->setParent(target);
+        const QPoint centre(target->width() / 2, target->height() / 2);
+        QDragEnterEvent enter(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent dropped(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+    }
+
+    static QStringList table_paths(const MainWindow* w)
+    {
+        QStringList paths;
+        for (int row = 0; row < w->model->rowCount(); ++row)
+            paths << w->model->data(w->model->index(row, 0), Qt::UserRole).toString();
+        return paths;
+    }
+
+    // Loads the files, moves them by one day and fixes them; no question is
+    // expected.
+    void fixed(MainWindow* w, const QStringList& files)
+    {
+        load(w, files);
+        type_offset(w, "lineedit_day", QStringLiteral("1"));
+        main_window_probe::fix_button(w)->click();
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void fix_keeps_changes_and_empties_the_window();
+    void abort_changes_nothing();
+    void fix_of_an_empty_table_forgets_the_last_fix();
+    void undo_changes_answer_restores_the_written_files();
+    void undo_failure_keeps_the_button();
+    void reset_empties_table_fields_and_cache();
+    void nothing_runs_inside_a_fix();
+    void nothing_runs_inside_an_undo();
+    void close_during_fix_waits();
+};
+
+void tst_fix_window::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    if (test_photos::exiftool_program().isEmpty())
+        QSKIP("ExifTool is not installed");
+}
+
+void tst_fix_window::cleanupTestCase()
+{
+    qv::exiftool::shutdown(false);
+}
+
+void tst_fix_window::cleanup()
+{
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    holder.destroy();
+    exif_cache::instance()->info.clear();
+    exif_cache::instance()->tags.clear();
+}
+
+void tst_fix_window::fix_keeps_changes_and_empties_the_window()
+{
+    const QString a = photo("keep_a.jpg");
+    const QString b = photo("keep_b.jpg", "2018:02:03 04:05:06");
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    const QMap<QString, dates> before = test_photos::read_dates_all({a, b});
+
+    MainWindow* w = make_window();
+    QVERIFY(!w->button_undo->isEnabled());
+    load(w, {a, b});
+    const QList<tag_backup> backup = main_window_probe::backup_tags(w, a);
+    QCOMPARE(backup.size(), 8);
+    QCOMPARE(backup.first().tag, QStringLiteral("ExifIFD:DateTimeOriginal"));
+    QCOMPARE(backup.first().value, QStringLiteral("2019:05:01 14:30:00"));
+
+    type_offset(w, "lineedit_day", QStringLiteral("1"));
+    main_window_probe::fix_button(w)->click();
+
+    QVERIFY(w->button_undo->isEnabled());
+    QCOMPARE(w->undo_map.keys(), (QStringList{a, b}));
+    QCOMPARE(w->model->rowCount(), 0);
+    QVERIFY(exif_cache::instance()->tags.isEmpty() && exif_cache::instance()->info.isEmpty());
+    QVERIFY(w->ui->widget_time_adjust->findChild<QLineEdit*>("lineedit_day")->text().isEmpty());
+    QVERIFY(!w->fix_progress->isVisible());
+    QCOMPARE(test_photos::read_dates(a).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 14:30:00"));
+
+    // Undo needs neither the table nor the cache.
+    w->button_undo->click();
+    QVERIFY(!w->button_undo->isEnabled());
+    QVERIFY(w->undo_map.isEmpty());
+    QCOMPARE(test_photos::read_dates_all({a, b}), before);
+}
+
+void tst_fix_window::abort_changes_nothing()
+{
+    const QString a = photo("abort_a.jpg");
+    const QString early = photo("abort_early.jpg", "1971:12:31 23:59:59");
+    QVERIFY(!a.isEmpty() && !early.isEmpty());
+
+    MainWindow* w = make_window();
+    fixed(w, {a});
+    QVERIFY(w->button_undo->isEnabled());
+    const auto undo_before = w->undo_map;
+
+    load(w, {early});
+    const dates before = test_photos::read_dates(early);
+    const auto seen = answer_next_box(QMessageBox::No);
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(seen->shown);
+    QVERIFY(seen->text.startsWith("1 files would be assigned a recording time prior to"));
+
+    QVERIFY(w->button_undo->isEnabled());
+    QCOMPARE(w->undo_map.keys(), undo_before.keys());
+    QCOMPARE(w->undo_map.value(a).first().value, undo_before.value(a).first().value);
+    QCOMPARE(table_paths(w), QStringList{early});
+    QCOMPARE(test_photos::read_dates(early), before);
+}
+
+void tst_fix_window::fix_of_an_empty_table_forgets_the_last_fix()
+{
+    const QString a = photo("empty_a.jpg");
+    QVERIFY(!a.isEmpty());
+    MainWindow* w = make_window();
+    fixed(w, {a});
+    QVERIFY(w->button_undo->isEnabled());
+
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(w->undo_map.isEmpty());
+    QVERIFY(!w->button_undo->isEnabled());
+}
+
+void tst_fix_window::undo_changes_answer_restores_the_written_files()
+{
+    const QString a = photo("answer_a.jpg");
+    const QString gone = photo("answer_gone.jpg");
+    QVERIFY(!a.isEmpty() && !gone.isEmpty());
+    const dates before = test_photos::read_dates(a);
+
+    MainWindow* w = make_window();
+    load(w, {a, gone});
+    QVERIFY(QFile::remove(gone));
+    type_offset(w, "lineedit_hour", QStringLiteral("-3"));
+    const auto seen = answer_next_box(QMessageBox::No);
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be fixed:\n%1\n\n Do you want to keep the "
+                                        "changes in the other files")
+                             .arg(gone));
+
+    QVERIFY(w->undo_map.isEmpty());
+    QVERIFY(!w->button_undo->isEnabled());
+    QCOMPARE(w->model->rowCount(), 0);
+    QCOMPARE(test_photos::read_dates(a), before);
+}
+
+void tst_fix_window::undo_failure_keeps_the_button()
+{
+    const QString a = photo("undo_a.jpg");
+    const QString b = photo("undo_b.jpg");
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    MainWindow* w = make_window();
+    fixed(w, {a, b});
+    QCOMPARE(w->undo_map.size(), 2);
+
+    QVERIFY(QFile::remove(b));
+    const auto seen = answer_next_box(QMessageBox::Ok);
+    w->button_undo->click();
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(b));
+    QCOMPARE(w->undo_map.keys(), QStringList{b});
+    QVERIFY(w->button_undo->isEnabled());
+}
+
+void tst_fix_window::reset_empties_table_fields_and_cache()
+{
+    const QString a = photo("reset_a.jpg");
+    QVERIFY(!a.isEmpty());
+    MainWindow* w = make_window();
+    fixed(w, {a});
+    const auto undo_before = w->undo_map.keys();
+
+    load(w, {a});
+    type_offset(w, "lineedit_year", QStringLiteral("2"));
+    type_offset(w, "lineedit_timezone", QStringLiteral("1.5"));
+    QVERIFY(w->model->alter_timezone);
+    main_window_probe::reset_button(w)->click();
+
+    QCOMPARE(w->model->rowCount(), 0);
+    QVERIFY(exif_cache::instance()->tags.isEmpty() && exif_cache::instance()->info.isEmpty());
+    QVERIFY(w->ui->widget_time_adjust->findChild<QLineEdit*>("lineedit_year")->text().isEmpty());
+    QVERIFY(!w->model->alter_timezone);
+    // Undo stays possible.
+    QCOMPARE(w->undo_map.keys(), undo_before);
+    QVERIFY(w->button_undo->isEnabled());
+}
+
+void tst_fix_window::nothing_runs_inside_a_fix()
+{
+    const QStringList files = photos("inside", 5);
+    const QString late = photo("inside_late.jpg");
+    const QString dropped = photo("inside_dropped.jpg");
+    QVERIFY(!files.contains(QString()) && !late.isEmpty() && !dropped.isEmpty());
+
+    MainWindow* w = make_window();
+    load(w, files);
+    type_offset(w, "lineedit_day", QStringLiteral("1"));
+
+    const auto delivered_while_busy = knock_while_busy(w, [&] {
+        QMetaObject::invokeMethod(w, "load_files", Q_ARG(QStringList, QStringList{late}));
+        drop(w->ui->widget_dropper, dropped);
+    });
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(*delivered_while_busy);
+
+    // Every file was written once, by the one fix; the undo and the reset
+    // were refused, so all five backups are there.
+    QCOMPARE(w->undo_map.keys(), files);
+    for (const QString& file : qAsConst(files))
+        QCOMPARE(test_photos::read_dates(file).value("ExifIFD:DateTimeOriginal"),
+                 QStringLiteral("2019:05:02 14:30:00"));
+    QVERIFY(w->button_undo->isEnabled());
+
+    // The load and the drop waited until the fix had ended and emptied the
+    // table.
+    QTRY_COMPARE(table_paths(w), (QStringList{dropped, late}));
+    QTRY_VERIFY(!main_window_probe::busy(w));
+}
+
+void tst_fix_window::nothing_runs_inside_an_undo()
+{
+    const QStringList files = photos("undo_inside", 4);
+    QVERIFY(!files.contains(QString()));
+    MainWindow* w = make_window();
+    fixed(w, files);
+    QCOMPARE(w->undo_map.size(), 4);
+
+    load(w, {files.first()});
+    const auto delivered_while_busy = knock_while_busy(w);
+    w->button_undo->click();
+    QVERIFY(*delivered_while_busy);
+
+    // No second fix wrote the loaded file, and the reset did not run.
+    QVERIFY(w->undo_map.isEmpty());
+    QVERIFY(!w->button_undo->isEnabled());
+    QCOMPARE(test_photos::read_dates(files.first()).value("ExifIFD:DateTimeOriginal"),
+             QStringLiteral("2019:05:01 14:30:00"));
+    QCOMPARE(table_paths(w), QStringList{files.first()});
+}
+
+void tst_fix_window::close_during_fix_waits()
+{
+    const QStringList files = photos("closing", 4);
+    QVERIFY(!files.contains(QString()));
+
+    MainWindow* w = make_window();
+    // As in the application: closing deletes the window.
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<MainWindow> guard(w);
+    table_data_model* model = w->model;
+    holder.window.release();
+    load(w, files);
+    type_offset(w, "lineedit_day", QStringLiteral("1"));
+
+    bool closed_while_busy = false;
+    QTimer::singleShot(0, w, [&] {
+        closed_while_busy = main_window_probe::busy(w);
+        w->close();
+    });
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(closed_while_busy);
+
+    // The fix ran to its end on a window that was still there.
+    QVERIFY(guard);
+    QCOMPARE(w->undo_map.size(), 4);
+    QCOMPARE(model->rowCount(), 0);
+    // The close follows once the fix has ended.
+    QTRY_VERIFY(guard.isNull());
+    delete model;
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Horalto"));
+    horalto_application app(argc, argv);
+    qv::application_log::create(&app);
+    tst_fix_window test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_fix_window.moc"
