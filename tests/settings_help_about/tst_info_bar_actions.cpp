@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -363,6 +364,14 @@ void tst_info_bar_actions::help_page_hand_over_under_x()
         server.waitForFinished(5000);
         QSKIP(qPrintable("no X server could start: " + QString::fromLocal8Bit(server.readAllStandardError())));
     }
+    // The server goes with the test, whichever check ends it.
+    const auto stop_server = qScopeGuard([&server] {
+        server.terminate();
+        if (!server.waitForFinished(5000)) {
+            server.kill();
+            server.waitForFinished(5000);
+        }
+    });
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
@@ -383,8 +392,6 @@ void tst_info_bar_actions::help_page_hand_over_under_x()
     QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child_err.constData());
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 20000);
-    server.terminate();
-    server.waitForFinished(5000);
     QFile args(record);
     QVERIFY(args.open(QIODevice::ReadOnly));
     const QString expected = cache_folder() + "/horalto_help_en.html";
