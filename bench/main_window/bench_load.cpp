@@ -13,6 +13,7 @@
 #include "stay_open_floor.h"
 
 #include "qv/application.h"
+#include "qv/exiftool.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -163,5 +164,7 @@ int main(int argc, char* argv[])
 
     floor.stop();
     delete window;
+    // No event loop ran, so the shutdown tied to quitting never comes.
+    qv::exiftool::shutdown(false);
     return ratio_ok && paint_ok && rows_ok ? 0 : 1;
 }
