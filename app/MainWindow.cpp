@@ -367,9 +367,7 @@ void MainWindow::reset_table()
 {
     model->clear();
     ui->widget_time_adjust->clear();
-    const auto cache = exif_cache::instance();
-    cache->info.clear();
-    cache->tags.clear();
+    exif_cache::instance()->clear();
 }
 
 void MainWindow::on_button_fix_time_clicked()
@@ -408,7 +406,7 @@ void MainWindow::undo_changes()
 
 QList<tag_backup> MainWindow::backup_tags(const QString& path)
 {
-    return timestamp_fix::backup_tags(path);
+    return timestamp_fix::backup_tags(path, model->alter_timezone);
 }
 
 void MainWindow::on_button_settings_clicked()

@@ -10,6 +10,14 @@ std::shared_ptr<exif_cache> exif_cache::instance()
     return cache;
 }
 
+void exif_cache::clear()
+{
+    info.clear();
+    tags.clear();
+    stamps.clear();
+    texts.clear();
+}
+
 void exif_cache::store_recording_datetime(const QString& path, const QString& text)
 {
     if (text.isEmpty())

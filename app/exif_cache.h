@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_stamp.h"
+
 #include "qv/exiftool.h"
 
 #include <QMap>
@@ -20,8 +22,14 @@ class exif_cache
 public:
     QMap<QString, QMap<QString, QString>> info;
     QMap<QString, exif_tag_map> tags;
+    // The file as it was on disk just before its tags were read: the fix
+    // writes only files that still look the same.
+    QMap<QString, file_stamp> stamps;
 
     static std::shared_ptr<exif_cache> instance();
+
+    // Empties all three maps.
+    void clear();
 
     // Fills "rec_year" .. "rec_second" of the path's record from an ExifTool
     // date-time text ("yyyy:MM:dd hh:mm:ss", maybe followed by a zone).

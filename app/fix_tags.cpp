@@ -36,6 +36,56 @@ QString rebuilt_iptc_time(const QString& cached, const fix_tags::record& info)
     return fix_tags::time_text(rebuilt) + format_utc_offset(rebuilt.offsetFromUtc() / 3600.0);
 }
 
+// "yyyy:MM:dd hh:mm:ss" and what follows it (a zone, or nothing).
+struct clock_text
+{
+    QDateTime clock; // the date and time as written, zone ignored
+    QString zone;
+};
+
+clock_text split_date_time(const QString& text)
+{
+    return {QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy:MM:dd")),
+                      QTime::fromString(text.mid(11, 8), QStringLiteral("hh:mm:ss")), Qt::UTC),
+            text.mid(19)};
+}
+
+// The instant a file-system date stands for. Without a zone ExifTool takes
+// the local one, like this process (it inherits our environment).
+QDateTime file_date_instant(const QString& text)
+{
+    const clock_text parts = split_date_time(text);
+    if (!parts.clock.isValid())
+        return {};
+    if (parts.zone.isEmpty())
+        return QDateTime(parts.clock.date(), parts.clock.time(), Qt::LocalTime);
+    return QDateTime(parts.clock.date(), parts.clock.time(), Qt::OffsetFromUTC,
+                     int(utc_offset::zone_minutes(parts.zone) * 60));
+}
+
+// Whether `printed` is how ExifTool prints `tag` after being given `asked`.
+bool prints_as(const QString& tag, const QString& asked, const QString& printed)
+{
+    if (tag == iptc_date)
+        return printed == asked.left(10);
+    if (tag == iptc_time) {
+        // A full date-time keeps its time part; a time without a zone gets
+        // whatever zone ExifTool chooses, so only the clock counts then.
+        const QString time = asked.length() > 10 && asked.at(10) == QLatin1Char(' ') ? asked.mid(11) : asked;
+        const QString zone = time.mid(8);
+        return printed.left(8) == time.left(8)
+               && (zone.isEmpty() || utc_offset::zone_minutes(zone) == utc_offset::zone_minutes(printed.mid(8)));
+    }
+    if (fix_tags::is_file_system_tag(tag)) {
+        const QDateTime want = file_date_instant(asked);
+        const QDateTime got = file_date_instant(printed);
+        // FAT file systems (most memory cards) keep file times in steps of
+        // two seconds; an odd second written there comes back one earlier.
+        return want.isValid() && got.isValid() && qAbs(want.secsTo(got)) < 2;
+    }
+    return printed == asked;
+}
+
 } // namespace
 
 QStringList fix_tags::tag_list(const record& info)
@@ -64,6 +114,16 @@ bool fix_tags::is_iptc_date_tag(const QString& tag)
     return tag == iptc_date || tag == iptc_time;
 }
 
+QStringList fix_tags::written_tags(const exif_tag_map& tags, const record& info, bool alter_timezone)
+{
+    QStringList written;
+    for (const QString& tag : tag_list(info)) {
+        if (tags.contains(tag) || (alter_timezone && is_iptc_date_tag(tag)))
+            written.append(tag);
+    }
+    return written;
+}
+
 exif_tag_map fix_tags::new_values(const exif_tag_map& tags, const record& info, const QDateTime& new_time,
                                   bool alter_timezone, double shift_hours)
 {
@@ -74,20 +134,17 @@ exif_tag_map fix_tags::new_values(const exif_tag_map& tags, const record& info, 
     const bool zoned = alter_timezone || !zone.isEmpty();
 
     exif_tag_map values;
-    for (const QString& tag : tag_list(info)) {
+    for (const QString& tag : written_tags(tags, info, alter_timezone)) {
         const bool takes_zone = is_iptc_date_tag(tag) || is_file_system_tag(tag);
-        if (tags.contains(tag))
-            values.insert(tag, takes_zone && zoned ? with_zone : plain);
-        else if (alter_timezone && is_iptc_date_tag(tag))
-            values.insert(tag, with_zone);
+        values.insert(tag, takes_zone && zoned ? with_zone : plain);
     }
     return values;
 }
 
-QList<tag_backup> fix_tags::backup(const exif_tag_map& tags, const record& info)
+QList<tag_backup> fix_tags::backup(const exif_tag_map& tags, const record& info, bool alter_timezone)
 {
     QList<tag_backup> entries;
-    for (const QString& tag : tag_list(info)) {
+    for (const QString& tag : written_tags(tags, info, alter_timezone)) {
         const auto found = tags.constFind(tag);
         tag_backup entry;
         entry.tag = tag;
@@ -105,6 +162,29 @@ exif_tag_map fix_tags::restore_values(const QList<tag_backup>& backup)
     for (const tag_backup& entry : backup)
         values.insert(entry.tag, entry.value);
     return values;
+}
+
+bool fix_tags::zone_exists(const record& info, bool alter_timezone, double shift_hours)
+{
+    const QString zone = info.value(QStringLiteral("iptc_timezone"));
+    if (!alter_timezone && zone.isEmpty())
+        return true; // nothing written carries a zone
+    const qint64 minutes = utc_offset::zone_minutes(zone) + utc_offset::shift_minutes(shift_hours);
+    return minutes >= -12 * 60 && minutes <= 14 * 60;
+}
+
+QStringList fix_tags::not_taken(const exif_tag_map& asked, const exif_tag_map& read_back)
+{
+    QStringList missed;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        const auto found = read_back.constFind(it.key());
+        const bool taken = found == read_back.constEnd() ? it.value().isEmpty()
+                                                         : !it.value().isEmpty()
+                                                               && prints_as(it.key(), it.value(), found.value());
+        if (!taken)
+            missed.append(it.key());
+    }
+    return missed;
 }
 
 bool fix_tags::storable(const QDateTime& time)

@@ -27,6 +27,11 @@ public:
     static bool is_file_system_tag(const QString& tag);
     static bool is_iptc_date_tag(const QString& tag);
 
+    // The tags the fix writes into a file: those of the tag list the file
+    // already has and, with a shift, the IPTC date and time it lacks. The
+    // backup holds exactly these, so undo touches nothing else.
+    static QStringList written_tags(const exif_tag_map& tags, const record& info, bool alter_timezone);
+
     // What the fix writes for a new time: every date tag the file already
     // has gets the new clock time; IPTC and file-system dates carry a zone
     // when the file had one or a shift is set (the file's zone plus the
@@ -35,12 +40,26 @@ public:
     static exif_tag_map new_values(const exif_tag_map& tags, const record& info, const QDateTime& new_time,
                                    bool alter_timezone, double shift_hours);
 
-    // What undo needs to put the file back: one entry per tag of the tag
-    // list, present or not.
-    static QList<tag_backup> backup(const exif_tag_map& tags, const record& info);
+    // What undo needs to put the file back: one entry per tag the fix
+    // writes, with the value it had, or marked absent when the fix adds it.
+    static QList<tag_backup> backup(const exif_tag_map& tags, const record& info, bool alter_timezone);
 
-    // The write that restores a backup; absent tags get an empty value.
+    // The write that restores a backup: old values go back, tags the fix
+    // added get an empty value, which deletes them again.
     static exif_tag_map restore_values(const QList<tag_backup>& backup);
+
+    // Whether the zone the fix would write for this file is one that exists
+    // (-12:00 to +14:00). The shift field lets a half-typed "20" stand, and
+    // ExifTool quietly drops an IPTC time whose zone has three hour digits.
+    static bool zone_exists(const record& info, bool alter_timezone, double shift_hours);
+
+    // The tags of a write that did not take effect, judged from a read of
+    // those tags right after it: ExifTool reports a file as updated even
+    // when it refused one of the values, or when the format has no place
+    // for a tag. Values are compared the way ExifTool prints what it was
+    // given: IPTC keeps only the date or the time of a date-time, and
+    // file-system dates come back as the same instant in another zone.
+    static QStringList not_taken(const exif_tag_map& asked, const exif_tag_map& read_back);
 
     // ExifTool keeps four-digit years only: a time outside 1..9999 would be
     // dropped from the write (or mangled) while the other tags went in.

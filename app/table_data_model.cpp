@@ -221,6 +221,9 @@ void table_data_model::add_file(const QString& path, bool notify)
     file_set.insert(path);
 
     const auto cache = exif_cache::instance();
+    // Taken before the read: a write that slips in between makes the file
+    // look changed at the fix, never unchanged.
+    cache->stamps[path] = file_stamp::of(path);
     const exif_tag_map file_tags = read_file_tags(path);
     cache->store_tags(path, file_tags);
 

@@ -4,11 +4,13 @@
 #include "fix_precheck.h"
 #include "fix_tags.h"
 #include "paint_pacer.h"
+#include "utc_offset.h"
 #include "table_data_model.h"
 
 #include "qv/exiftool.h"
 #include "qv/message_box.h"
 
+#include <QFileInfo>
 #include <QProgressDialog>
 
 namespace {
@@ -67,10 +69,10 @@ bool timestamp_fix::confirm() const
     return true;
 }
 
-QList<tag_backup> timestamp_fix::backup_tags(const QString& path)
+QList<tag_backup> timestamp_fix::backup_tags(const QString& path, bool alter_timezone)
 {
     const auto cache = exif_cache::instance();
-    return fix_tags::backup(cache->tags.value(path), cache->info.value(path));
+    return fix_tags::backup(cache->tags.value(path), cache->info.value(path), alter_timezone);
 }
 
 timestamp_fix::row_result timestamp_fix::write_row(int row)
@@ -83,21 +85,39 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
 
     const auto cache = exif_cache::instance();
     const exif_tag_map tags = cache->tags.value(path);
+    const fix_tags::record info = cache->info.value(path);
     // An empty map is a read that failed: which dates the file has is not
     // known, and a backup of it would make undo delete the real ones.
     if (tags.isEmpty() || !fix_tags::storable(shifted))
         return row_result::failed;
+    if (!fix_tags::zone_exists(info, model.alter_timezone, model.timezone))
+        return row_result::no_such_zone;
+    // The new time and the backup both come from the tags read at load
+    // time; written over another program's newer dates, they would lose
+    // that program's change for good.
+    const file_stamp now = file_stamp::of(path);
+    if (!now.exists)
+        return row_result::failed;
+    const auto stamp = cache->stamps.constFind(path);
+    if (stamp != cache->stamps.constEnd() && *stamp != now)
+        return row_result::changed_on_disk;
 
-    const QList<tag_backup> backup = backup_tags(path);
-    const exif_tag_map values =
-        fix_tags::new_values(tags, cache->info.value(path), shifted, model.alter_timezone, model.timezone);
+    const QList<tag_backup> backup = fix_tags::backup(tags, info, model.alter_timezone);
+    const exif_tag_map values = fix_tags::new_values(tags, info, shifted, model.alter_timezone, model.timezone);
     if (values.isEmpty())
         return row_result::failed;
 
-    switch (qv::exiftool::write_tags_outcome(path, values)) {
-    case qv::exif_write_outcome::written:
+    const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
+    switch (write.outcome) {
+    case qv::exif_write_outcome::written: {
         undo_map.insert(path, backup);
-        return row_result::written;
+        const QStringList missed = fix_tags::not_taken(values, write.read_back);
+        if (missed.isEmpty())
+            return row_result::written;
+        // The other tags did change, so the backup stays for undo.
+        qWarning("%s: ExifTool did not take %s.", qUtf8Printable(path), qUtf8Printable(missed.join(", ")));
+        return row_result::failed_maybe_written;
+    }
     case qv::exif_write_outcome::unknown:
         // ExifTool stopped answering mid-write; the file may be changed all
         // the same, so undo must be able to put it back.
@@ -107,6 +127,28 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
         break;
     }
     return row_result::failed;
+}
+
+QString timestamp_fix::listed(const QString& path, row_result result) const
+{
+    // ExifTool leaves this file when it is stopped while copying a write
+    // back, and refuses to write the photo while it exists. It may be the
+    // only complete copy, so it is named, never removed.
+    const QString leftover = path + QStringLiteral("_exiftool_tmp");
+    if (QFileInfo::exists(leftover))
+        return tr("%1 (an interrupted write left its temporary file %2 behind, which blocks every further write)")
+            .arg(path, leftover);
+    switch (result) {
+    case row_result::changed_on_disk:
+        return tr("%1 (changed by another program since it was loaded)").arg(path);
+    case row_result::no_such_zone: {
+        const fix_tags::record info = exif_cache::instance()->info.value(path);
+        return tr("%1 (the time zone %2 does not exist)")
+            .arg(path, utc_offset::shifted(info.value(QStringLiteral("iptc_timezone")), model.timezone));
+    }
+    default:
+        return path;
+    }
 }
 
 QStringList timestamp_fix::write_rows()
@@ -120,8 +162,8 @@ QStringList timestamp_fix::write_rows()
     // The row count is read again for every row.
     for (int row = 0; row < model.rowCount(); ++row) {
         const row_result result = write_row(row);
-        if (result == row_result::failed || result == row_result::failed_maybe_written)
-            failed.append(model.data(model.index(row, 0), Qt::UserRole).toString());
+        if (result != row_result::skipped && result != row_result::written)
+            failed.append(listed(model.data(model.index(row, 0), Qt::UserRole).toString(), result));
         progress.setValue(row + 1);
         pacer.step();
         QCoreApplication::processEvents();
@@ -153,10 +195,17 @@ void timestamp_fix::undo()
     const QStringList paths = undo_map.keys();
     for (const QString& path : paths) {
         const exif_tag_map values = fix_tags::restore_values(undo_map.value(path));
-        if (qv::exiftool::write_tags_outcome(path, values) == qv::exif_write_outcome::written)
+        const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
+        const QStringList missed = write.outcome == qv::exif_write_outcome::written
+                                       ? fix_tags::not_taken(values, write.read_back)
+                                       : QStringList();
+        if (write.outcome == qv::exif_write_outcome::written && missed.isEmpty()) {
             undo_map.remove(path);
-        else
-            not_restored.append(path);
+        } else {
+            if (!missed.isEmpty())
+                qWarning("%s: ExifTool did not take %s.", qUtf8Printable(path), qUtf8Printable(missed.join(", ")));
+            not_restored.append(listed(path, row_result::failed));
+        }
         progress.setValue(++done);
         pacer.step();
         QCoreApplication::processEvents();

@@ -43,13 +43,17 @@ public:
     // map; the others stay in it and are listed in one message.
     void undo();
 
-    // What the file held before the fix, from the tag cache.
-    static QList<tag_backup> backup_tags(const QString& path);
+    // What the file held before the fix, from the tag cache: the tags a fix
+    // with or without a time-zone shift writes into it.
+    static QList<tag_backup> backup_tags(const QString& path, bool alter_timezone);
 
 private:
-    enum class row_result { skipped, written, failed, failed_maybe_written };
+    enum class row_result { skipped, written, failed, failed_maybe_written, changed_on_disk, no_such_zone };
 
     row_result write_row(int row);
+    // The file as the final message lists it, with the reason where the
+    // user can act on it.
+    QString listed(const QString& path, row_result result) const;
     bool ask(const QString& text, const QString& yes_text, const QString& no_text) const;
 
     QWidget* dialog_parent;

@@ -153,7 +153,7 @@ int main(int argc, char* argv[])
                 const exif_tag_map tags = cache->tags.value(files[i]);
                 const auto info = cache->info.value(files[i]);
                 fix_values.insert(copies[i], fix_tags::new_values(tags, info, shifted, false, 0.0));
-                undo_values.insert(copies[i], fix_tags::restore_values(fix_tags::backup(tags, info)));
+                undo_values.insert(copies[i], fix_tags::restore_values(fix_tags::backup(tags, info, false)));
             }
         }
 

@@ -38,6 +38,14 @@ enum class exif_write_outcome : int {
     unknown = 2,
 };
 
+// A write, and the tags it asked for as ExifTool reads them right after it.
+struct exif_checked_write
+{
+    qv::exif_write_outcome outcome = qv::exif_write_outcome::unknown;
+    // Filled only for a written file; a tag the write deleted is absent.
+    exif_tag_map read_back;
+};
+
 // One ExifTool command as seen by the thread that issued it. Created by
 // exiftool::start_task on the caller's thread, completed by the worker on its
 // own thread, released by the caller with deleteLater() once wait() returned.
@@ -98,6 +106,9 @@ public:
     static bool write_tags(const QString& file, const exif_tag_map& tags);
     static qv::exif_write_outcome write_tags_outcome(const QString& file, const exif_tag_map& tags);
     static qv::exif_response* start_write_tags(const QString& file, const exif_tag_map& tags);
+    // Writes and reads the written tags back in one round trip to ExifTool:
+    // its "updated" does not mean every value went in.
+    static qv::exif_checked_write write_tags_checked(const QString& file, const exif_tag_map& tags);
     static exif_tag_map read_specific_tags(const QString& file, const QStringList& tags);
     static void add_software_tags(exif_tag_map& tags);
     static bool write_software_tags(const QString& file);

@@ -178,6 +178,22 @@ exif_tag_map run_read(const QString& file, const QString& operation, const QByte
     return tags;
 }
 
+// The line ExifTool prints after each command of a pair sent as one task:
+// "-execute" without a number closes the first one with "{ready}".
+const QByteArray first_ready = QByteArrayLiteral("{ready}\n");
+
+exif_write_outcome write_outcome(const char* signature, const QString& file, const QString& output)
+{
+    // A write whose every assignment ExifTool rejected prints nothing on
+    // standard output ("Nothing to do." goes to standard error), so only
+    // an explicit "updated" or "unchanged" counts as done.
+    if (!output.contains(QLatin1String("files weren't updated due to errors")) && reports_written(output))
+        return exif_write_outcome::written;
+    qCWarning(exiftool_category, "%s: Failed to execute command on '%s': '%s'.", signature,
+              file.toUtf8().constData(), output.toUtf8().constData());
+    return exif_write_outcome::not_written;
+}
+
 exif_response* refused_request(const QString& file)
 {
     // Never sent, so it carries no id of the sequence; it has failed before
@@ -240,15 +256,41 @@ exif_write_outcome exiftool::write_tags_outcome(const QString& file, const exif_
         // ends without an answer may have reached ExifTool.
         return response->id < 0 ? exif_write_outcome::not_written : exif_write_outcome::unknown;
     }
-    const QString output = decoded(response->result_bytes);
-    // A write whose every assignment ExifTool rejected prints nothing on
-    // standard output ("Nothing to do." goes to standard error), so only
-    // an explicit "updated" or "unchanged" counts as done.
-    if (!output.contains(QLatin1String("files weren't updated due to errors")) && reports_written(output))
-        return exif_write_outcome::written;
-    qCWarning(exiftool_category, "%s: Failed to execute command on '%s': '%s'.", signature,
-              file.toUtf8().constData(), output.toUtf8().constData());
-    return exif_write_outcome::not_written;
+    return write_outcome(signature, file, decoded(response->result_bytes));
+}
+
+exif_checked_write exiftool::write_tags_checked(const QString& file, const exif_tag_map& tags)
+{
+    static const char* const signature =
+        "static qv::exif_checked_write qv::exiftool::write_tags_checked(const QString&, const exif_tag_map&)";
+    exif_checked_write result;
+    if (refuse_command(signature, file, {}, &tags)) {
+        result.outcome = exif_write_outcome::not_written;
+        return result;
+    }
+
+    QStringList read_options{QStringLiteral("-G1")};
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+        read_options << QLatin1Char('-') + it.key();
+    const QByteArray command =
+        write_command(file, tags) + QByteArrayLiteral("-execute\n") + read_command(read_options, file);
+
+    exiftool_worker_init();
+    const request_ptr response(start_task(file, QStringLiteral("write"), command));
+    if (!response->wait(exiftool_seam::request_timeout_ms()))
+        return result; // may have been written: unknown
+
+    const QByteArray& bytes = response->result_bytes;
+    int split = bytes.startsWith(first_ready) ? 0 : bytes.indexOf("\n" + first_ready);
+    if (split > 0)
+        ++split;
+    const QByteArray written = split < 0 ? bytes : bytes.left(split);
+    result.outcome = write_outcome(signature, file, decoded(written));
+    // Without the read's half nothing can be said of the values: the map
+    // stays empty, so every value counts as not taken.
+    if (result.outcome == exif_write_outcome::written && split >= 0)
+        result.read_back = parse_tags(bytes.mid(split + first_ready.size()));
+    return result;
 }
 
 void exiftool::add_software_tags(exif_tag_map& tags)

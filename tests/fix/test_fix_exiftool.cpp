@@ -13,6 +13,8 @@
 
 #include "qv/exiftool.h"
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProgressDialog>
 #include <QtTest>
 
@@ -47,6 +49,46 @@ QDateTime written_instant(const QString& value)
         time.setTimeSpec(Qt::LocalTime);
     }
     return time;
+}
+
+// Every tag of the file as `exiftool -a -G1 -s -all` lists it, less the two
+// dates that merely reading or writing moves.
+QStringList all_tags(const QString& path)
+{
+    QStringList lines;
+    const QByteArray out = test_photos::run_exiftool(
+        {QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-s"), QStringLiteral("-all"), path});
+    for (const QByteArray& line : out.split('\n')) {
+        if (!line.contains("FileAccessDate") && !line.contains("FileInodeChangeDate") && !line.isEmpty())
+            lines << QString::fromUtf8(line);
+    }
+    return lines;
+}
+
+QByteArray bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// What a file looks like to the user: its bytes and every tag.
+struct file_view
+{
+    QByteArray content;
+    QStringList tags;
+};
+
+file_view view(const QString& path)
+{
+    return {bytes(path), all_tags(path)};
+}
+
+// A time well before the test, so that moving the file date is seen.
+bool age(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(QDateTime(QDate(2016, 3, 4), QTime(5, 6, 7), Qt::UTC), QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -93,6 +135,14 @@ private slots:
     void failed_read_is_not_written();
     void years_exiftool_cannot_store_are_not_written();
     void undo_lists_and_keeps_what_it_could_not_restore();
+    void fix_then_undo_gives_back_the_file_data();
+    void fix_then_undo_gives_back_the_file();
+    void file_changed_since_loading_is_left_alone();
+    void zones_that_do_not_exist_are_not_written_data();
+    void zones_that_do_not_exist_are_not_written();
+    void refused_undo_value_keeps_the_file();
+    void tag_without_a_place_in_the_format_is_no_success();
+    void leftover_temporary_file_is_named();
 };
 
 void tst_fix_exiftool::initTestCase()
@@ -114,8 +164,7 @@ void tst_fix_exiftool::init()
 
 void tst_fix_exiftool::cleanup()
 {
-    exif_cache::instance()->info.clear();
-    exif_cache::instance()->tags.clear();
+    exif_cache::instance()->clear();
 }
 
 void tst_fix_exiftool::written_tags_data()
@@ -231,11 +280,15 @@ void tst_fix_exiftool::backup_of_an_iptc_time_is_written_back()
     timestamp_fix fix = fixer(model);
     QCOMPARE(fix.write_rows(), QStringList());
 
+    // Exactly the tags the fix wrote, in the order of the tag list.
     const QList<tag_backup> backup = undo_map.value(path);
-    QCOMPARE(backup.size(), 8);
-    QCOMPARE(backup.at(5).tag, QStringLiteral("IPTC:TimeCreated"));
-    QVERIFY(backup.at(5).present);
-    QCOMPARE(backup.at(5).value, QStringLiteral("2019:05:01 14:30:00-05:00"));
+    QStringList backed_up;
+    for (const tag_backup& entry : backup)
+        backed_up << entry.tag;
+    QCOMPARE(backed_up, (QStringList{"ExifIFD:DateTimeOriginal", "IPTC:DateCreated", "IPTC:TimeCreated",
+                                     "System:FileModifyDate"}));
+    QVERIFY(backup.at(2).present);
+    QCOMPARE(backup.at(2).value, QStringLiteral("2019:05:01 14:30:00-05:00"));
     QCOMPARE(test_photos::read_dates(path).value("IPTC:DateCreated"), QStringLiteral("2019:05:04"));
 
     fix.undo();
@@ -361,6 +414,197 @@ void tst_fix_exiftool::undo_lists_and_keeps_what_it_could_not_restore()
     QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(b));
     QCOMPARE(undo_map.keys(), QStringList{b});
     QCOMPARE(test_photos::read_dates(a), before_a);
+}
+
+void tst_fix_exiftool::fix_then_undo_gives_back_the_file_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("alter");
+    QTest::addColumn<double>("shift");
+    // Files whose only writable date is the file date.
+    QTest::newRow("zero-byte jpg") << "empty" << false << 0.0;
+    QTest::newRow("bmp") << "bmp" << false << 0.0;
+    QTest::newRow("text file") << "text" << false << 0.0;
+    QTest::newRow("read-only jpg") << "read-only" << false << 0.0;
+    // Undo deleting IPTC dates the file never had rewrote its IPTC block.
+    QTest::newRow("IPTC block without a date") << "iptc" << false << 0.0;
+    QTest::newRow("IPTC block without a date, shift") << "iptc" << true << 2.0;
+    QTest::newRow("IPTC added by a shift") << "exif" << true << 3.0;
+}
+
+void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, alter);
+    QFETCH(double, shift);
+
+    const QString exif_date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00");
+    QString path;
+    if (kind == "empty") {
+        QFile file(dir.filePath("empty.jpg"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        path = file.fileName();
+    } else if (kind == "bmp") {
+        path = dir.filePath("picture.bmp");
+        QVERIFY(test_photos::pattern(7).save(path));
+    } else if (kind == "text") {
+        QFile file(dir.filePath("notes.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("dropped by mistake\n") > 0);
+        path = file.fileName();
+    } else if (kind == "read-only") {
+        path = photo("read_only.jpg", {exif_date}, 8);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    } else if (kind == "iptc") {
+        path = photo(QStringLiteral("iptc_keywords_%1.jpg").arg(alter), {exif_date, "-IPTC:Keywords=harbour"}, 9);
+    } else {
+        path = photo("exif_only.jpg", {exif_date}, 10);
+    }
+    QVERIFY(!path.isEmpty());
+    QVERIFY(age(path));
+    const file_view before = view(path);
+    QVERIFY(before.tags.size() > 5);
+
+    table_data_model model;
+    model.add_file(path, true);
+    model.datetime_offset_changed(0, 0, 1, 2, 0, 0, alter, shift);
+    timestamp_fix fix = fixer(model);
+    QCOMPARE(fix.write_rows(), QStringList());
+    QVERIFY(undo_map.contains(path));
+    QVERIFY(all_tags(path) != before.tags);
+
+    fix.undo();
+    QVERIFY(undo_map.isEmpty());
+    const file_view after = view(path);
+    QCOMPARE(after.tags, before.tags);
+    QVERIFY2(after.content == before.content, "the file's bytes changed");
+}
+
+void tst_fix_exiftool::file_changed_since_loading_is_left_alone()
+{
+    const QString a = photo("steady_a.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 11);
+    const QString b = photo("edited_b.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 12);
+    const QString c = photo("steady_c.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 13);
+    QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty());
+    const file_view before_a = view(a);
+    const file_view before_c = view(c);
+
+    table_data_model model;
+    model.add_files({a, b, c});
+    model.datetime_offset_changed(0, 0, 1, 2, 0, 0, false, 0.0);
+    // Another program dates b anew after it was loaded.
+    QVERIFY(test_photos::tag(b, {"-ExifIFD:DateTimeOriginal=2021:07:08 09:10:11"}));
+    const file_view edited = view(b);
+
+    timestamp_fix fix = fixer(model);
+    QCOMPARE(fix.write_rows(), QStringList{b + " (changed by another program since it was loaded)"});
+    QCOMPARE(undo_map.keys(), (QStringList{a, c}));
+    QCOMPARE(view(b).content, edited.content);
+    QCOMPARE(test_photos::read_dates(a).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 16:30:00"));
+
+    fix.undo();
+    QVERIFY(undo_map.isEmpty());
+    QCOMPARE(view(a).tags, before_a.tags);
+    QCOMPARE(view(c).tags, before_c.tags);
+    QCOMPARE(test_photos::read_dates(b).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2021:07:08 09:10:11"));
+}
+
+void tst_fix_exiftool::zones_that_do_not_exist_are_not_written_data()
+{
+    QTest::addColumn<double>("shift");
+    QTest::addColumn<QString>("zone");
+    // What the zone field lets stand while the user is still typing.
+    QTest::newRow("20") << 20.0 << "+20:00";
+    QTest::newRow("99") << 99.0 << "+99:00";
+    QTest::newRow("-13") << -13.0 << "-13:00";
+}
+
+void tst_fix_exiftool::zones_that_do_not_exist_are_not_written()
+{
+    QFETCH(double, shift);
+    QFETCH(QString, zone);
+    const QString tag = QTest::currentDataTag();
+    const QString zoned = photo("zoned_" + tag + ".jpg",
+                                {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00", "-IPTC:TimeCreated=14:30:00+00:00"}, 14);
+    QVERIFY(!zoned.isEmpty());
+    const file_view before = view(zoned);
+
+    table_data_model model;
+    model.add_file(zoned, true);
+    model.datetime_offset_changed(0, 0, 1, 0, 0, 0, true, shift);
+    QCOMPARE(fixer(model).write_rows(),
+             QStringList{zoned + QStringLiteral(" (the time zone %1 does not exist)").arg(zone)});
+    QVERIFY(undo_map.isEmpty());
+    QCOMPARE(view(zoned).content, before.content);
+}
+
+void tst_fix_exiftool::refused_undo_value_keeps_the_file()
+{
+    // A blank date placeholder, as some cameras write before their clock is
+    // set. It reads back trimmed, and ExifTool refuses that text as a date.
+    const QString path =
+        photo("placeholder.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00",
+                                  "-ExifIFD:CreateDate#=    :  :     :  :  "}, 15);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(test_photos::read_dates(path).value("ExifIFD:CreateDate").contains(":  :"));
+
+    table_data_model model;
+    model.add_file(path, true);
+    model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
+    timestamp_fix fix = fixer(model);
+    QCOMPARE(fix.write_rows(), QStringList());
+
+    const auto seen = answer_next_box(QMessageBox::Ok);
+    fix.undo();
+    QTRY_VERIFY(seen->shown);
+    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(path));
+    QCOMPARE(undo_map.keys(), QStringList{path});
+    // What could go back did.
+    QCOMPARE(test_photos::read_dates(path).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:01 14:30:00"));
+}
+
+void tst_fix_exiftool::tag_without_a_place_in_the_format_is_no_success()
+{
+    // ExifTool writes only XMP and the file date into a PDF and reports it
+    // updated, leaving any EXIF date as it was.
+    const QString pdf = dir.filePath("scan.pdf");
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("scan"));
+    }
+    const QString jpg = photo("beside_pdf.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 16);
+    QVERIFY(!jpg.isEmpty());
+
+    memory_model model;
+    const exif_tag_map claimed{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
+                               {"XMP-photoshop:DateCreated", "2019:05:01 14:30:00"},
+                               {"System:FileModifyDate", "2019:05:01 14:30:00+00:00"}};
+    model.file_tags = {{pdf, claimed}, {jpg, test_photos::read_dates(jpg)}};
+    model.add_files({pdf, jpg});
+    model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
+    timestamp_fix fix = fixer(model);
+    QCOMPARE(fix.write_rows(), QStringList{pdf});
+    // Its XMP and file dates did move: undo can put them back.
+    QCOMPARE(undo_map.keys(), (QStringList{jpg, pdf}));
+    QCOMPARE(test_photos::read_dates(pdf).value("XMP-photoshop:DateCreated"), QStringLiteral("2019:05:02 14:30:00"));
+}
+
+void tst_fix_exiftool::leftover_temporary_file_is_named()
+{
+    const QString path = photo("interrupted.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 17);
+    QVERIFY(!path.isEmpty());
+    const QString leftover = path + "_exiftool_tmp";
+    QVERIFY(QFile::copy(path, leftover));
+
+    table_data_model model;
+    model.add_file(path, true);
+    model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
+    QCOMPARE(fixer(model).write_rows(),
+             QStringList{QStringLiteral("%1 (an interrupted write left its temporary file %2 behind, which blocks "
+                                        "every further write)")
+                             .arg(path, leftover)});
+    QVERIFY(undo_map.isEmpty());
+    QVERIFY(QFile::exists(leftover));
 }
 
 QTEST_MAIN(tst_fix_exiftool)

@@ -1,5 +1,6 @@
 // Writes whose outcome ExifTool never told: a stand-in ExifTool that ends in
-// the middle of a command, or reports a file as not updated.
+// the middle of a command, reports a file as not updated, or reports it as
+// updated while the read that follows the write shows the old values.
 
 #include "../model/memory_model.h"
 #include "exif_cache.h"
@@ -15,9 +16,24 @@
 
 namespace {
 
-const QByteArray updated = "    1 image files updated\n";
+const QByteArray updated_line = "    1 image files updated\n";
 const QByteArray refused = "    0 image files updated\n    1 files weren't updated due to errors\n";
 const QByteArray ends = "<exit>";
+
+// The dates the files hold, and what the fix below makes of them.
+const exif_tag_map old_dates{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
+                             {"System:FileModifyDate", "2019:05:01 14:30:00+00:00"}};
+const exif_tag_map new_dates{{"ExifIFD:DateTimeOriginal", "2019:05:02 14:30:00"},
+                             {"System:FileModifyDate", "2019:05:02 14:30:00+00:00"}};
+
+// ExifTool's answer to a write and the read of the same tags after it.
+QByteArray written(const exif_tag_map& read_back)
+{
+    QByteArray text = updated_line + "{ready}\n";
+    for (auto it = read_back.cbegin(); it != read_back.cend(); ++it)
+        text += "-" + it.key().toUtf8() + "=" + it.value().toUtf8() + "\n";
+    return text;
+}
 
 } // namespace
 
@@ -42,6 +58,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void unknown_outcome_keeps_the_backup();
+    void updated_but_not_taken_is_no_success();
 };
 
 void tst_fix_fake::initTestCase()
@@ -58,14 +75,12 @@ void tst_fix_fake::cleanupTestCase()
 
 void tst_fix_fake::unknown_outcome_keeps_the_backup()
 {
-    const exif_tag_map tags{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
-                            {"System:FileModifyDate", "2019:05:01 14:30:00+00:00"}};
     memory_model model;
-    model.file_tags = {{path("a.jpg"), tags}, {path("b.jpg"), tags}, {path("c.jpg"), tags}};
+    model.file_tags = {{path("a.jpg"), old_dates}, {path("b.jpg"), old_dates}, {path("c.jpg"), old_dates}};
     model.add_files({path("a.jpg"), path("b.jpg"), path("c.jpg")});
     model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
 
-    QVERIFY(reply("a.jpg", updated));
+    QVERIFY(reply("a.jpg", written(new_dates)));
     QVERIFY(reply("b.jpg", ends));
     QVERIFY(reply("c.jpg", refused));
 
@@ -76,7 +91,7 @@ void tst_fix_fake::unknown_outcome_keeps_the_backup()
     QCOMPARE(undo_map.keys(), (QStringList{path("a.jpg"), path("b.jpg")}));
 
     // Undo whose write ends the same way keeps the file for another try.
-    QVERIFY(reply("b.jpg", updated));
+    QVERIFY(reply("b.jpg", written(old_dates)));
     QVERIFY(reply("a.jpg", ends));
     const auto seen = answer_next_box(QMessageBox::Ok);
     fix.undo();
@@ -84,7 +99,42 @@ void tst_fix_fake::unknown_outcome_keeps_the_backup()
     QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(path("a.jpg")));
     QCOMPARE(undo_map.keys(), QStringList{path("a.jpg")});
 
-    QVERIFY(reply("a.jpg", updated));
+    QVERIFY(reply("a.jpg", written(old_dates)));
+    fix.undo();
+    QVERIFY(undo_map.isEmpty());
+}
+
+void tst_fix_fake::updated_but_not_taken_is_no_success()
+{
+    memory_model model;
+    model.file_tags = {{path("d.jpg"), old_dates}, {path("e.jpg"), old_dates}};
+    model.add_files({path("d.jpg"), path("e.jpg")});
+    model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
+
+    // d: "updated", but the EXIF date read right after is still the old one.
+    exif_tag_map half = new_dates;
+    half.insert("ExifIFD:DateTimeOriginal", old_dates.value("ExifIFD:DateTimeOriginal"));
+    QVERIFY(reply("d.jpg", written(half)));
+    QVERIFY(reply("e.jpg", written(new_dates)));
+
+    timestamp_fix fix(&parent, model, progress, undo_map);
+    QCOMPARE(fix.write_rows(), QStringList{path("d.jpg")});
+    // Its file date did change, so its backup is kept.
+    QCOMPARE(undo_map.keys(), (QStringList{path("d.jpg"), path("e.jpg")}));
+
+    // An undo whose value does not land keeps the file for another try, and
+    // so does one whose read half never came.
+    QVERIFY(reply("d.jpg", written(half)));
+    QVERIFY(reply("e.jpg", updated_line));
+    const auto seen = answer_next_box(QMessageBox::Ok);
+    fix.undo();
+    QTRY_VERIFY(seen->shown);
+    QCOMPARE(seen->text, QStringLiteral("The following 2 files could not be restored:\n%1\n%2")
+                             .arg(path("d.jpg"), path("e.jpg")));
+    QCOMPARE(undo_map.keys(), (QStringList{path("d.jpg"), path("e.jpg")}));
+
+    QVERIFY(reply("d.jpg", written(old_dates)));
+    QVERIFY(reply("e.jpg", written(old_dates)));
     fix.undo();
     QVERIFY(undo_map.isEmpty());
 }

@@ -48,7 +48,11 @@ private slots:
     void backup_data();
     void backup();
     void backup_of_a_zoneless_time_takes_the_local_zone_of_that_day();
-    void restore_values_write_absent_tags_empty();
+    void restore_values_delete_only_what_the_fix_added();
+    void zone_exists_data();
+    void zone_exists();
+    void not_taken_data();
+    void not_taken();
     void storable_years_data();
     void storable_years();
     void file_system_limit_is_the_clock_time();
@@ -176,46 +180,61 @@ void tst_fix_tags::backup_data()
 {
     QTest::addColumn<exif_tag_map>("tags");
     QTest::addColumn<record>("info");
+    QTest::addColumn<bool>("alter");
     QTest::addColumn<QString>("expected");
 
+    // Only what the fix writes is backed up: a tag the file never had is
+    // left alone by undo, unless the fix added it.
     const record may1 = {{"rec_year", "2019"}, {"rec_month", "05"}, {"rec_day", "01"}, {"iptc_timezone", "-05:00"}};
+    const exif_tag_map zoned = {{"IPTC:TimeCreated", "14:30:00-05:00"},
+                                {"ExifIFD:CreateDate", "2019:05:01 14:30:00"},
+                                {"System:FileModifyDate", "2020:01:02 01:04:11+00:00"}};
     QTest::newRow("IPTC time with zone")
-        << exif_tag_map{{"IPTC:TimeCreated", "14:30:00-05:00"}, {"ExifIFD:CreateDate", "2019:05:01 14:30:00"},
-                        {"System:FileModifyDate", "2020:01:02 01:04:11+00:00"}}
-        << may1
-        << "ExifIFD:DateTimeOriginal|0|\nExifIFD:CreateDate|1|2019:05:01 14:30:00\nIFD0:ModifyDate|0|\n"
-           "XMP-photoshop:DateCreated|0|\nIPTC:DateCreated|0|\nIPTC:TimeCreated|1|2019:05:01 14:30:00-05:00\n"
-           "System:FileModifyDate|1|2020:01:02 01:04:11+00:00\nSystem:FileCreateDate|0|";
+        << zoned << may1 << false
+        << "ExifIFD:CreateDate|1|2019:05:01 14:30:00\nIPTC:TimeCreated|1|2019:05:01 14:30:00-05:00\n"
+           "System:FileModifyDate|1|2020:01:02 01:04:11+00:00";
+    QTest::newRow("shift adds the IPTC date")
+        << zoned << may1 << true
+        << "ExifIFD:CreateDate|1|2019:05:01 14:30:00\nIPTC:DateCreated|0|\n"
+           "IPTC:TimeCreated|1|2019:05:01 14:30:00-05:00\nSystem:FileModifyDate|1|2020:01:02 01:04:11+00:00";
 
     record quarter = may1;
     quarter["iptc_timezone"] = "+05:45";
     QTest::newRow("IPTC time +05:45")
-        << exif_tag_map{{"IPTC:TimeCreated", "23:59:59+05:45"}} << quarter
-        << "ExifIFD:DateTimeOriginal|0|\nExifIFD:CreateDate|0|\nIFD0:ModifyDate|0|\nXMP-photoshop:DateCreated|0|\n"
-           "IPTC:DateCreated|0|\nIPTC:TimeCreated|1|2019:05:01 23:59:59+05:45\nSystem:FileModifyDate|0|\n"
-           "System:FileCreateDate|0|";
+        << exif_tag_map{{"IPTC:TimeCreated", "23:59:59+05:45"}} << quarter << false
+        << "IPTC:TimeCreated|1|2019:05:01 23:59:59+05:45";
 
     // A time that does not read is kept as it came, not turned into midnight.
     QTest::newRow("unreadable IPTC time")
-        << exif_tag_map{{"IPTC:TimeCreated", ""}} << may1
-        << "ExifIFD:DateTimeOriginal|0|\nExifIFD:CreateDate|0|\nIFD0:ModifyDate|0|\nXMP-photoshop:DateCreated|0|\n"
-           "IPTC:DateCreated|0|\nIPTC:TimeCreated|1|\nSystem:FileModifyDate|0|\nSystem:FileCreateDate|0|";
+        << exif_tag_map{{"IPTC:TimeCreated", ""}} << may1 << false << "IPTC:TimeCreated|1|";
 
     QTest::newRow("IFD0 recording date")
         << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:05:01 14:30:00"},
                         {"ExifIFD:DateTimeOriginal", "1999:01:01 00:00:00"}}
-        << record{{"DateTimeOriginalInIFD0", "true"}}
-        << "ExifIFD:CreateDate|0|\nIFD0:ModifyDate|0|\nXMP-photoshop:DateCreated|0|\nIPTC:DateCreated|0|\n"
-           "IPTC:TimeCreated|0|\nSystem:FileModifyDate|0|\nSystem:FileCreateDate|0|\n"
-           "IFD0:DateTimeOriginal|1|2019:05:01 14:30:00";
+        << record{{"DateTimeOriginalInIFD0", "true"}} << false << "IFD0:DateTimeOriginal|1|2019:05:01 14:30:00";
+
+    // A zero-byte file, a BMP, a text file: the file date is all there is.
+    QTest::newRow("file date only")
+        << exif_tag_map{{"System:FileModifyDate", "2020:01:02 01:04:11+00:00"}, {"System:FileSize", "0 bytes"}}
+        << record{} << false << "System:FileModifyDate|1|2020:01:02 01:04:11+00:00";
+    QTest::newRow("file date only, shift")
+        << exif_tag_map{{"System:FileModifyDate", "2020:01:02 01:04:11+00:00"}} << record{} << true
+        << "IPTC:DateCreated|0|\nIPTC:TimeCreated|0|\nSystem:FileModifyDate|1|2020:01:02 01:04:11+00:00";
 }
 
 void tst_fix_tags::backup()
 {
     QFETCH(exif_tag_map, tags);
     QFETCH(record, info);
+    QFETCH(bool, alter);
     QFETCH(QString, expected);
-    QCOMPARE(backup_text(fix_tags::backup(tags, info)), expected);
+    QCOMPARE(backup_text(fix_tags::backup(tags, info, alter)), expected);
+    // The backup holds exactly the keys the fix writes.
+    QStringList keys;
+    for (const tag_backup& b : fix_tags::backup(tags, info, alter))
+        keys << b.tag;
+    keys.sort();
+    QCOMPARE(keys, fix_tags::new_values(tags, info, utc(2022, 1, 2, 3, 4, 5), alter, 1.0).keys());
 }
 
 void tst_fix_tags::backup_of_a_zoneless_time_takes_the_local_zone_of_that_day()
@@ -224,7 +243,7 @@ void tst_fix_tags::backup_of_a_zoneless_time_takes_the_local_zone_of_that_day()
     const record summer = {{"rec_year", "2019"}, {"rec_month", "05"}, {"rec_day", "01"}};
     const record winter = {{"rec_year", "2019"}, {"rec_month", "01"}, {"rec_day", "15"}};
 
-    const auto rebuilt = [&tags](const record& info) { return fix_tags::backup(tags, info).at(5).value; };
+    const auto rebuilt = [&tags](const record& info) { return fix_tags::backup(tags, info, false).at(0).value; };
     const QString summer_zone =
         format_utc_offset(QDateTime(QDate(2019, 5, 1), QTime(14, 30), Qt::LocalTime).offsetFromUtc() / 3600.0);
     const QString winter_zone =
@@ -237,17 +256,112 @@ void tst_fix_tags::backup_of_a_zoneless_time_takes_the_local_zone_of_that_day()
     }
 }
 
-void tst_fix_tags::restore_values_write_absent_tags_empty()
+void tst_fix_tags::restore_values_delete_only_what_the_fix_added()
 {
     const record info = {{"rec_year", "2019"}, {"rec_month", "05"}, {"rec_day", "01"}, {"iptc_timezone", "+01:00"}};
     const exif_tag_map tags = {{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
                                {"IPTC:TimeCreated", "14:30:00+01:00"}};
-    const exif_tag_map restore = fix_tags::restore_values(fix_tags::backup(tags, info));
-    QCOMPARE(restore.size(), 8);
-    QCOMPARE(restore.value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:01 14:30:00"));
-    QCOMPARE(restore.value("IPTC:TimeCreated"), QStringLiteral("2019:05:01 14:30:00+01:00"));
-    QCOMPARE(restore.value("IPTC:DateCreated", "<absent>"), QString());
-    QCOMPARE(restore.value("System:FileModifyDate", "<absent>"), QString());
+    const exif_tag_map restore = fix_tags::restore_values(fix_tags::backup(tags, info, false));
+    QCOMPARE(restore, (exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
+                                    {"IPTC:TimeCreated", "2019:05:01 14:30:00+01:00"}}));
+    // With a shift the fix adds the IPTC date, so undo deletes it again.
+    const exif_tag_map shifted = fix_tags::restore_values(fix_tags::backup(tags, info, true));
+    QCOMPARE(shifted, (exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
+                                    {"IPTC:DateCreated", ""},
+                                    {"IPTC:TimeCreated", "2019:05:01 14:30:00+01:00"}}));
+}
+
+void tst_fix_tags::zone_exists_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<bool>("alter");
+    QTest::addColumn<double>("shift");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("no zone, no shift") << "" << false << 0.0 << true;
+    QTest::newRow("-12:00") << "" << true << -12.0 << true;
+    QTest::newRow("+14:00") << "+10:00" << true << 4.0 << true;
+    QTest::newRow("half-typed 20") << "" << true << 20.0 << false;
+    QTest::newRow("99") << "" << true << 99.0 << false;
+    QTest::newRow("+14:01") << "+14:00" << true << 1.0 / 60 << false;
+    QTest::newRow("-12:15") << "-12:00" << true << -0.25 << false;
+    QTest::newRow("own zone out of range, no shift") << "+15:00" << false << 0.0 << false;
+}
+
+void tst_fix_tags::zone_exists()
+{
+    QFETCH(QString, zone);
+    QFETCH(bool, alter);
+    QFETCH(double, shift);
+    QFETCH(bool, exists);
+    const record info = zone.isEmpty() ? record{} : record{{"iptc_timezone", zone}};
+    QCOMPARE(fix_tags::zone_exists(info, alter, shift), exists);
+}
+
+void tst_fix_tags::not_taken_data()
+{
+    QTest::addColumn<exif_tag_map>("asked");
+    QTest::addColumn<exif_tag_map>("read_back");
+    QTest::addColumn<QStringList>("missed");
+
+    // How ExifTool prints what it was given.
+    QTest::newRow("as printed")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:02 16:30:00"},
+                        {"XMP-photoshop:DateCreated", "2019:05:02 16:30:00"},
+                        {"IPTC:DateCreated", "2019:05:02 16:30:00+02:00"},
+                        {"IPTC:TimeCreated", "2019:05:02 16:30:00+02:00"},
+                        {"System:FileModifyDate", "2019:05:02 16:30:00+02:00"}}
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:02 16:30:00"},
+                        {"XMP-photoshop:DateCreated", "2019:05:02 16:30:00"},
+                        {"IPTC:DateCreated", "2019:05:02"},
+                        {"IPTC:TimeCreated", "16:30:00+02:00"},
+                        {"System:FileModifyDate", "2019:05:02 14:30:00+00:00"}}
+        << QStringList();
+    QTest::newRow("zone-less IPTC time gets ExifTool's zone")
+        << exif_tag_map{{"IPTC:TimeCreated", "2019:05:02 16:30:00"}}
+        << exif_tag_map{{"IPTC:TimeCreated", "16:30:00+01:00"}} << QStringList();
+    QTest::newRow("deleted tag is gone") << exif_tag_map{{"IPTC:DateCreated", ""}} << exif_tag_map{}
+                                         << QStringList();
+    QTest::newRow("memory card keeps even seconds")
+        << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:01+00:00"}}
+        << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:00+00:00"}} << QStringList();
+
+    QTest::newRow("refused placeholder")
+        << exif_tag_map{{"ExifIFD:CreateDate", ":  :     :  :"}, {"IFD0:ModifyDate", "2019:05:01 14:30:00"}}
+        << exif_tag_map{{"ExifIFD:CreateDate", "2019:05:02 16:30:00"}, {"IFD0:ModifyDate", "2019:05:01 14:30:00"}}
+        << QStringList{"ExifIFD:CreateDate"};
+    QTest::newRow("no place for the tag")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:02 16:30:00"},
+                        {"XMP-photoshop:DateCreated", "2019:05:02 16:30:00"}}
+        << exif_tag_map{{"XMP-photoshop:DateCreated", "2019:05:02 16:30:00"}}
+        << QStringList{"ExifIFD:DateTimeOriginal"};
+    QTest::newRow("IPTC time dropped")
+        << exif_tag_map{{"IPTC:TimeCreated", "2019:05:02 16:30:00+100:00"}} << exif_tag_map{}
+        << QStringList{"IPTC:TimeCreated"};
+    QTest::newRow("IPTC zone differs")
+        << exif_tag_map{{"IPTC:TimeCreated", "2019:05:02 16:30:00+02:00"}}
+        << exif_tag_map{{"IPTC:TimeCreated", "16:30:00+01:00"}} << QStringList{"IPTC:TimeCreated"};
+    QTest::newRow("old value still there")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:02 16:30:00"}}
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"}}
+        << QStringList{"ExifIFD:DateTimeOriginal"};
+    QTest::newRow("file date off by an hour")
+        << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:00+02:00"}}
+        << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:00+01:00"}}
+        << QStringList{"System:FileModifyDate"};
+    QTest::newRow("deleted tag still there") << exif_tag_map{{"IPTC:DateCreated", ""}}
+                                             << exif_tag_map{{"IPTC:DateCreated", "2019:05:02"}}
+                                             << QStringList{"IPTC:DateCreated"};
+    QTest::newRow("nothing read back")
+        << exif_tag_map{{"ExifIFD:CreateDate", "2019:05:02 16:30:00"}, {"IPTC:DateCreated", ""}} << exif_tag_map{}
+        << QStringList{"ExifIFD:CreateDate"};
+}
+
+void tst_fix_tags::not_taken()
+{
+    QFETCH(exif_tag_map, asked);
+    QFETCH(exif_tag_map, read_back);
+    QFETCH(QStringList, missed);
+    QCOMPARE(fix_tags::not_taken(asked, read_back), missed);
 }
 
 void tst_fix_tags::storable_years_data()
