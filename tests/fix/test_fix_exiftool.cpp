@@ -83,6 +83,37 @@ file_view view(const QString& path)
     return {bytes(path), all_tags(path)};
 }
 
+// Puts an IPTC block holding only keywords into a JPEG, after its other
+// application segments, the way cameras write one: no record version
+// dataset, which ExifTool adds whenever it rewrites the block.
+bool add_camera_iptc(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray jpeg = file.readAll();
+    int at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg.at(at)) == 0xff && (uchar(jpeg.at(at + 1)) & 0xf0) == 0xe0)
+        at += 2 + (uchar(jpeg.at(at + 2)) << 8 | uchar(jpeg.at(at + 3)));
+    const QByteArray keyword("harbour");
+    QByteArray iptc("\x1c\x02\x19", 3);
+    iptc += char(keyword.size() >> 8);
+    iptc += char(keyword.size() & 0xff);
+    iptc += keyword;
+    QByteArray resource = QByteArray("8BIM\x04\x04\x00\x00", 8);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        resource += char((iptc.size() >> shift) & 0xff);
+    resource += iptc;
+    if (resource.size() % 2)
+        resource += '\0';
+    const QByteArray payload = QByteArray("Photoshop 3.0\0", 14) + resource;
+    QByteArray segment("\xff\xed", 2);
+    segment += char((payload.size() + 2) >> 8);
+    segment += char((payload.size() + 2) & 0xff);
+    segment += payload;
+    return file.seek(0) && file.write(jpeg.left(at) + segment + jpeg.mid(at)) == jpeg.size() + segment.size();
+}
+
 // A time well before the test, so that moving the file date is seen.
 bool age(const QString& path)
 {
@@ -421,15 +452,19 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("alter");
     QTest::addColumn<double>("shift");
+    // Whether the bytes come back too, or only every tag but the IPTC record
+    // version that ExifTool adds to a camera's IPTC block when it writes a
+    // date into it (and with it the file's size and the block's digest).
+    QTest::addColumn<bool>("exact");
     // Files whose only writable date is the file date.
-    QTest::newRow("zero-byte jpg") << "empty" << false << 0.0;
-    QTest::newRow("bmp") << "bmp" << false << 0.0;
-    QTest::newRow("text file") << "text" << false << 0.0;
-    QTest::newRow("read-only jpg") << "read-only" << false << 0.0;
+    QTest::newRow("zero-byte jpg") << "empty" << false << 0.0 << true;
+    QTest::newRow("bmp") << "bmp" << false << 0.0 << true;
+    QTest::newRow("text file") << "text" << false << 0.0 << true;
+    QTest::newRow("read-only jpg") << "read-only" << false << 0.0 << true;
     // Undo deleting IPTC dates the file never had rewrote its IPTC block.
-    QTest::newRow("IPTC block without a date") << "iptc" << false << 0.0;
-    QTest::newRow("IPTC block without a date, shift") << "iptc" << true << 2.0;
-    QTest::newRow("IPTC added by a shift") << "exif" << true << 3.0;
+    QTest::newRow("IPTC block without a date") << "iptc" << false << 0.0 << true;
+    QTest::newRow("IPTC block without a date, shift") << "iptc" << true << 2.0 << false;
+    QTest::newRow("IPTC added by a shift") << "exif" << true << 3.0 << true;
 }
 
 void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
@@ -437,6 +472,7 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
     QFETCH(QString, kind);
     QFETCH(bool, alter);
     QFETCH(double, shift);
+    QFETCH(bool, exact);
 
     const QString exif_date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00");
     QString path;
@@ -452,16 +488,20 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("dropped by mistake\n") > 0);
         path = file.fileName();
     } else if (kind == "read-only") {
-        path = photo("read_only.jpg", {exif_date}, 8);
+        path = photo("read_only.jpg", {}, 8);
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     } else if (kind == "iptc") {
-        path = photo(QStringLiteral("iptc_keywords_%1.jpg").arg(alter), {exif_date, "-IPTC:Keywords=harbour"}, 9);
+        path = photo(QStringLiteral("iptc_keywords_%1.jpg").arg(alter), {exif_date}, 9);
+        QVERIFY(add_camera_iptc(path));
+        QVERIFY(all_tags(path).join('\n').contains("harbour"));
+        QVERIFY(!all_tags(path).join('\n').contains("RecordVersion"));
     } else {
         path = photo("exif_only.jpg", {exif_date}, 10);
     }
     QVERIFY(!path.isEmpty());
     QVERIFY(age(path));
     const file_view before = view(path);
+    const QImage pixels(path);
     QVERIFY(before.tags.size() > 5);
 
     table_data_model model;
@@ -472,11 +512,29 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
     QVERIFY(undo_map.contains(path));
     QVERIFY(all_tags(path) != before.tags);
 
+    // An undo that fails says so in a box; answered, so a failure shows as
+    // one rather than as a test that never ends.
+    const auto failure = answer_next_box(QMessageBox::Ok);
     fix.undo();
+    failure->cancelled = true;
+    QVERIFY2(!failure->shown, qPrintable(failure->text));
     QVERIFY(undo_map.isEmpty());
     const file_view after = view(path);
-    QCOMPARE(after.tags, before.tags);
-    QVERIFY2(after.content == before.content, "the file's bytes changed");
+    if (exact) {
+        QCOMPARE(after.tags, before.tags);
+        QVERIFY2(after.content == before.content, "the file's bytes changed");
+    } else {
+        const auto without_version = [](const QStringList& tags) {
+            QStringList kept;
+            for (const QString& line : tags)
+                if (!line.contains("ApplicationRecordVersion") && !line.contains("FileSize")
+                    && !line.contains("IPTCDigest"))
+                    kept << line;
+            return kept;
+        };
+        QCOMPARE(without_version(after.tags), without_version(before.tags));
+        QVERIFY(QImage(path) == pixels);
+    }
 }
 
 void tst_fix_exiftool::file_changed_since_loading_is_left_alone()

@@ -46,7 +46,13 @@ class tst_fix_fake : public QObject
     QProgressDialog progress;
     timestamp_fix::undo_map_type undo_map;
 
-    QString path(const QString& name) const { return dir.filePath(name); }
+    // The stand-in never touches the file, but the fix looks for it on disk.
+    QString path(const QString& name) const
+    {
+        const QString file = dir.filePath(name);
+        QFile(file).open(QIODevice::Append);
+        return file;
+    }
 
     bool reply(const QString& name, const QByteArray& text)
     {

@@ -175,8 +175,11 @@ void tst_fix_window::fix_keeps_changes_and_empties_the_window()
     MainWindow* w = make_window();
     QVERIFY(!w->button_undo->isEnabled());
     load(w, {a, b});
+    // The photo has its recording date and the file date: the fix writes
+    // those two, and the backup holds them.
     const QList<tag_backup> backup = main_window_probe::backup_tags(w, a);
-    QCOMPARE(backup.size(), 8);
+    QCOMPARE(backup.size(), 2);
+    QCOMPARE(backup.last().tag, QStringLiteral("System:FileModifyDate"));
     QCOMPARE(backup.first().tag, QStringLiteral("ExifIFD:DateTimeOriginal"));
     QCOMPARE(backup.first().value, QStringLiteral("2019:05:01 14:30:00"));
 
@@ -186,7 +189,8 @@ void tst_fix_window::fix_keeps_changes_and_empties_the_window()
     QVERIFY(w->button_undo->isEnabled());
     QCOMPARE(w->undo_map.keys(), (QStringList{a, b}));
     QCOMPARE(w->model->rowCount(), 0);
-    QVERIFY(exif_cache::instance()->tags.isEmpty() && exif_cache::instance()->info.isEmpty());
+    QVERIFY(exif_cache::instance()->tags.isEmpty() && exif_cache::instance()->info.isEmpty()
+            && exif_cache::instance()->stamps.isEmpty());
     QVERIFY(w->ui->widget_time_adjust->findChild<QLineEdit*>("lineedit_day")->text().isEmpty());
     QVERIFY(!w->fix_progress->isVisible());
     QCOMPARE(test_photos::read_dates(a).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 14:30:00"));
@@ -293,7 +297,8 @@ void tst_fix_window::reset_empties_table_fields_and_cache()
     main_window_probe::reset_button(w)->click();
 
     QCOMPARE(w->model->rowCount(), 0);
-    QVERIFY(exif_cache::instance()->tags.isEmpty() && exif_cache::instance()->info.isEmpty());
+    QVERIFY(exif_cache::instance()->tags.isEmpty() && exif_cache::instance()->info.isEmpty()
+            && exif_cache::instance()->stamps.isEmpty());
     QVERIFY(w->ui->widget_time_adjust->findChild<QLineEdit*>("lineedit_year")->text().isEmpty());
     QVERIFY(!w->model->alter_timezone);
     // Undo stays possible.
