@@ -145,6 +145,18 @@ Die EXIF-Zeitstempel sind davon nicht betroffen; Daten vor dem 1. Januar 1972 00
         <translation>Die folgenden %1 Dateien konnten nicht wiederhergestellt werden:
 %2</translation>
     </message>
+    <message>
+        <source>%1 (an interrupted write left its temporary file %2 behind, which blocks every further write)</source>
+        <translation>%1 (ein abgebrochener Schreibvorgang hat seine temporäre Datei %2 zurückgelassen, die jedes weitere Schreiben verhindert)</translation>
+    </message>
+    <message>
+        <source>%1 (changed by another program since it was loaded)</source>
+        <translation>%1 (seit dem Laden von einem anderen Programm geändert)</translation>
+    </message>
+    <message>
+        <source>%1 (the time zone %2 does not exist)</source>
+        <translation>%1 (die Zeitzone %2 gibt es nicht)</translation>
+    </message>
 </context>
 <context>
     <name>datetime_format</name>

@@ -1,6 +1,7 @@
 // The application's German translation as the boot loads it, and the
 // translation sources kept by update_translations: a run over the current
-// tree must leave every finished translation finished.
+// tree must leave every finished translation finished, and leave no German
+// text unfinished.
 
 #include <QDir>
 #include <QFile>
@@ -120,9 +121,15 @@ void tst_app_translations::update_keeps_finished_translations()
                 QCOMPARE(now.translation, it->translation);
             }
         }
-        for (auto it = after.cbegin(); it != after.cend(); ++it)
+        // German is complete: a new text in the code shows up here as an
+        // unfinished entry until someone translates it.
+        const bool complete = name == QLatin1String("de.ts") || name == QLatin1String("toolkit_de.ts");
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
             QVERIFY2(it->type != "vanished" && it->type != "obsolete",
                      qPrintable(name + ": " + it.key().first + " / " + it.key().second + " is " + it->type));
+            QVERIFY2(!complete || it->type.isEmpty(),
+                     qPrintable(name + ": " + it.key().first + " / " + it.key().second + " has no German"));
+        }
     }
 }
 
