@@ -81,6 +81,16 @@ public:
         return command;
     }
 
+    // A write followed, in the same round trip, by a read of the tags it
+    // wrote, as the application checks every write.
+    static QByteArray checked_write_command(const QString& file, const exif_tag_map& tags)
+    {
+        QByteArray command = write_command(file, tags) + "-execute\n-G1\n";
+        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+            command += "-" + it.key().toUtf8() + "\n";
+        return command + file.toUtf8() + "\n";
+    }
+
 private:
     QProcess process;
     int next_id = 1;
