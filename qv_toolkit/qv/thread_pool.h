@@ -24,6 +24,8 @@ class thread_pool<void>
 {
 public:
     // A negative count throws std::length_error before any worker exists.
+    // When a worker cannot be started, the ones already running are stopped
+    // and joined before the error goes on to the caller.
     explicit thread_pool(int count);
     ~thread_pool();
 
@@ -45,6 +47,8 @@ public:
 
 private:
     void worker_loop(thread& worker);
+    // Stops every worker once the queue is empty and joins it.
+    void stop_workers();
 };
 
 // Built with four idle workers during static initialisation.

@@ -69,6 +69,8 @@ private slots:
     void threaded_process_hardware_count();
 
     void pool_negative_count_throws();
+    void pool_worker_that_cannot_start_data();
+    void pool_worker_that_cannot_start();
     void pool_busy_never_idle_with_work_pending();
     void pool_runs_tasks_queued_before_destruction();
     void pool_destruction_wakes_idle_workers();
@@ -224,6 +226,38 @@ void tst_threads::pool_negative_count_throws()
     qv::thread_pool<void> empty(0);
     QVERIFY(empty.workers.empty());
     QVERIFY(!empty.busy());
+}
+
+void tst_threads::pool_worker_that_cannot_start_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("failing"); // worker whose thread fails to start, 0 for none
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("all start") << 4 << 0 << "started 4";
+    QTest::newRow("first fails") << 4 << 1 << "system_error 0";
+    QTest::newRow("third of four fails") << 4 << 3 << "system_error 2";
+    QTest::newRow("last of eight fails") << 8 << 8 << "system_error 7";
+}
+
+void tst_threads::pool_worker_that_cannot_start()
+{
+    QFETCH(int, count);
+    QFETCH(int, failing);
+    QFETCH(QString, expected);
+    // In a program of its own: a pool that hangs or crashes here must not
+    // take this test run with it.
+    QProcess helper;
+    helper.start(POOL_START_HELPER, QStringList{QString::number(count), QString::number(failing)});
+    const bool finished = helper.waitForFinished(30000);
+    if (!finished) {
+        helper.kill();
+        helper.waitForFinished(10000);
+    }
+    QVERIFY2(finished, "the pool constructor never returned");
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    QCOMPARE(QString::fromLatin1(helper.readAllStandardOutput()).trimmed(), expected);
 }
 
 void tst_threads::pool_busy_never_idle_with_work_pending()
