@@ -7,6 +7,13 @@ namespace qv {
 
 thread_pool<void> default_thread_pool(4);
 
+namespace {
+
+// The pool whose worker loop runs on this thread, if any.
+thread_local const thread_pool<void>* worker_of = nullptr;
+
+} // namespace
+
 thread_pool<void>::thread_pool(int count)
 {
     if (count < 0)
@@ -59,8 +66,14 @@ bool thread_pool<void>::busy()
     return !tasks.empty() || running != 0;
 }
 
+bool thread_pool<void>::on_worker_thread() const
+{
+    return worker_of == this;
+}
+
 void thread_pool<void>::worker_loop(thread& worker)
 {
+    worker_of = this;
     for (;;) {
         if (worker.stop)
             return;

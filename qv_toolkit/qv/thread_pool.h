@@ -35,6 +35,8 @@ public:
     void add_task(std::function<void(thread&)> task);
     // True while a task is queued or running.
     bool busy();
+    // True when called from a task that one of this pool's workers runs.
+    bool on_worker_thread() const;
 
     std::vector<std::unique_ptr<thread_wait>> workers;
     std::deque<std::function<void(thread&)>> tasks;

@@ -8,11 +8,14 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -51,6 +54,14 @@ long long steady_micros()
         .count();
 }
 
+// Where threaded_process is called from.
+enum class strip_caller
+{
+    piece_of_outer_run, // fn of another threaded_process call
+    pool_task,          // a task queued on the default pool
+    beside_long_task,   // another thread, while the pool runs an unrelated task
+};
+
 } // namespace
 
 class tst_threads : public QObject
@@ -67,6 +78,8 @@ private slots:
     void threaded_process_pieces_data();
     void threaded_process_pieces();
     void threaded_process_hardware_count();
+    void threaded_process_waits_for_its_own_pieces_data();
+    void threaded_process_waits_for_its_own_pieces();
 
     void pool_negative_count_throws();
     void pool_worker_that_cannot_start_data();
@@ -164,6 +177,15 @@ void tst_threads::threaded_process_pieces_data()
                                     << piece_list{QRect(0, 0, 2, 1), QRect(2, 0, 2, 1)};
     QTest::newRow("custom count 0 is one piece") << wide << true << 0 << 0 << piece_list{wide};
     QTest::newRow("negative custom count is one piece") << wide << true << -3 << -3 << piece_list{wide};
+    QTest::newRow("wider than INT_MAX, 2 pieces")
+        << QRect(QPoint(-2000000000, 0), QPoint(2000000000, 1)) << true << 2 << INT_MIN
+        << piece_list{QRect(QPoint(-2000000000, 0), QPoint(-1, 1)), QRect(QPoint(0, 0), QPoint(2000000000, 1))};
+    QTest::newRow("taller than INT_MAX, 2 pieces")
+        << QRect(QPoint(0, -2000000000), QPoint(3, 2000000000)) << false << 2 << INT_MIN
+        << piece_list{QRect(QPoint(0, -2000000000), QPoint(3, -1)), QRect(QPoint(0, 0), QPoint(3, 2000000000))};
+    QTest::newRow("empty pieces at INT_MIN")
+        << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN + 2, 0)) << true << 4 << INT_MIN
+        << piece_list{QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN + 2, 0))};
     QTest::newRow("more pieces than pool workers")
         << QRect(0, 0, 6, 1) << true << 6 << INT_MIN
         << piece_list{QRect(0, 0, 1, 1), QRect(1, 0, 1, 1), QRect(2, 0, 1, 1),
@@ -218,6 +240,86 @@ void tst_threads::threaded_process_hardware_count()
         next = piece.right() + 1;
     }
     QCOMPARE(next, 1000);
+}
+
+void tst_threads::threaded_process_waits_for_its_own_pieces_data()
+{
+    QTest::addColumn<int>("caller");
+    QTest::addColumn<piece_list>("expected");
+
+    // Four 2-column strips of an 8 x 4 rectangle, each cut again into two
+    // row pieces by the inner call.
+    piece_list nested;
+    for (int column = 0; column < 8; column += 2) {
+        nested.push_back(QRect(column, 0, 2, 2));
+        nested.push_back(QRect(column, 2, 2, 2));
+    }
+    const piece_list strips{QRect(0, 0, 2, 4), QRect(2, 0, 2, 4), QRect(4, 0, 2, 4), QRect(6, 0, 2, 4)};
+    QTest::newRow("from a piece of an outer run") << int(strip_caller::piece_of_outer_run) << nested;
+    QTest::newRow("from a pool task") << int(strip_caller::pool_task) << strips;
+    QTest::newRow("beside a long pool task") << int(strip_caller::beside_long_task) << strips;
+}
+
+void tst_threads::threaded_process_waits_for_its_own_pieces()
+{
+    QFETCH(int, caller);
+    QFETCH(piece_list, expected);
+
+    // Shared with the threads, which a failing run may leave stuck for good.
+    struct shared_state
+    {
+        std::mutex mutex;
+        piece_list seen;
+        std::atomic<bool> returned{false};
+        std::atomic<bool> release{false};
+    };
+    auto state = std::make_shared<shared_state>();
+    const std::function<void(QRect)> note = [state](QRect piece) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->seen.push_back(piece);
+    };
+    const QRect rect(0, 0, 8, 4);
+
+    std::thread runner;
+    auto finish = qScopeGuard([&] {
+        state->release = true;
+        if (!runner.joinable())
+            return;
+        if (state->returned)
+            runner.join();
+        else
+            runner.detach();
+    });
+    switch (strip_caller(caller)) {
+    case strip_caller::piece_of_outer_run:
+        runner = std::thread([state, note, rect] {
+            qv::threaded_process(rect, [note](QRect strip) { qv::threaded_process(strip, note, false, 2); }, true, 4);
+            state->returned = true;
+        });
+        break;
+    case strip_caller::pool_task:
+        qv::default_thread_pool.add_task([state, note, rect](qv::thread&) {
+            qv::threaded_process(rect, note, true, 4);
+            state->returned = true;
+        });
+        break;
+    case strip_caller::beside_long_task:
+        qv::default_thread_pool.add_task([state](qv::thread&) {
+            while (!state->release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        runner = std::thread([state, note, rect] {
+            qv::threaded_process(rect, note, true, 4);
+            state->returned = true;
+        });
+        break;
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(state->returned.load(), 30000);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::sort(state->seen.begin(), state->seen.end(), rect_less);
+    std::sort(expected.begin(), expected.end(), rect_less);
+    QCOMPARE(state->seen, expected);
 }
 
 void tst_threads::pool_negative_count_throws()
