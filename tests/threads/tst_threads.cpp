@@ -366,15 +366,33 @@ void tst_threads::pool_busy_never_idle_with_work_pending()
 {
     constexpr int producers = 3;
     constexpr int per_producer = 4000;
+    constexpr int pause_every = 1000;
+    constexpr int total = producers * per_producer;
     std::atomic<int> counter{0};
     std::atomic<int> queued{0};
+    std::atomic<int> idle_seen{0};
+    std::atomic<bool> abandon{false};
     qv::thread_pool<void> pool(4);
     QCOMPARE(int(pool.workers.size()), 4);
 
+    // Left to themselves the producers may keep the pool busy until the end,
+    // and the check below would never run. So each one now and then waits
+    // until the pool has been seen idle: once all of them wait, it drains
+    // with more work still to come.
     std::vector<std::thread> threads;
+    auto join_all = qScopeGuard([&] {
+        abandon = true;
+        for (auto& t : threads)
+            t.join();
+    });
     for (int p = 0; p < producers; ++p) {
         threads.emplace_back([&] {
             for (int i = 0; i < per_producer; ++i) {
+                if (i > 0 && i % pause_every == 0) {
+                    const int seen = idle_seen.load();
+                    while (idle_seen.load() == seen && !abandon)
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
                 pool.add_task([&counter](qv::thread&) { counter.fetch_add(1); });
                 queued.fetch_add(1);
             }
@@ -382,21 +400,24 @@ void tst_threads::pool_busy_never_idle_with_work_pending()
     }
     // busy() read first: when it says idle, every task queued before that
     // moment must have run.
-    int idle_seen = 0;
-    while (counter.load() < producers * per_producer) {
+    int idle_with_work_to_come = 0;
+    while (counter.load() < total) {
         const int queued_before = queued.load();
         const bool busy = pool.busy();
         const int done = counter.load();
         if (!busy) {
-            ++idle_seen;
             QVERIFY2(done >= queued_before, qPrintable(QString("idle with %1 of %2 done").arg(done).arg(queued_before)));
+            if (queued_before < total)
+                ++idle_with_work_to_come;
+            ++idle_seen;
         }
     }
+    QVERIFY(idle_with_work_to_come > 0);
+    join_all.dismiss();
     for (auto& t : threads)
         t.join();
     QTRY_VERIFY_WITH_TIMEOUT(!pool.busy(), 10000);
-    QCOMPARE(counter.load(), producers * per_producer);
-    Q_UNUSED(idle_seen)
+    QCOMPARE(counter.load(), total);
 }
 
 void tst_threads::pool_runs_tasks_queued_before_destruction()
