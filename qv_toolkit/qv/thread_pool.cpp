@@ -7,6 +7,13 @@ namespace qv {
 
 thread_pool<void> default_thread_pool(4);
 
+namespace {
+
+// The pool whose worker loop runs on this thread, if any.
+thread_local const thread_pool<void>* worker_of = nullptr;
+
+} // namespace
+
 thread_pool<void>::thread_pool(int count)
 {
     if (count < 0)
@@ -14,11 +21,25 @@ thread_pool<void>::thread_pool(int count)
     // Workers start as they are created, so they are made here, once the
     // queue, its mutex and the flags they use exist.
     workers.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        workers.push_back(std::make_unique<thread_wait>([this](thread& worker) { worker_loop(worker); }));
+    try {
+        for (int i = 0; i < count; ++i)
+            workers.push_back(std::make_unique<thread_wait>([this](thread& worker) { worker_loop(worker); }));
+    } catch (...) {
+        // No destructor runs for a pool whose constructor throws: the workers
+        // already started would be joined only after the queue's mutex and
+        // condition variable were gone under them, and would never be told
+        // to stop.
+        stop_workers();
+        throw;
+    }
 }
 
 thread_pool<void>::~thread_pool()
+{
+    stop_workers();
+}
+
+void thread_pool<void>::stop_workers()
 {
     {
         // Under the lock, so no worker can check the queue, miss the flag and
@@ -45,8 +66,14 @@ bool thread_pool<void>::busy()
     return !tasks.empty() || running != 0;
 }
 
+bool thread_pool<void>::on_worker_thread() const
+{
+    return worker_of == this;
+}
+
 void thread_pool<void>::worker_loop(thread& worker)
 {
+    worker_of = this;
     for (;;) {
         if (worker.stop)
             return;

@@ -24,6 +24,8 @@ class thread_pool<void>
 {
 public:
     // A negative count throws std::length_error before any worker exists.
+    // When a worker cannot be started, the ones already running are stopped
+    // and joined before the error goes on to the caller.
     explicit thread_pool(int count);
     ~thread_pool();
 
@@ -33,6 +35,8 @@ public:
     void add_task(std::function<void(thread&)> task);
     // True while a task is queued or running.
     bool busy();
+    // True when called from a task that one of this pool's workers runs.
+    bool on_worker_thread() const;
 
     std::vector<std::unique_ptr<thread_wait>> workers;
     std::deque<std::function<void(thread&)>> tasks;
@@ -45,6 +49,8 @@ public:
 
 private:
     void worker_loop(thread& worker);
+    // Stops every worker once the queue is empty and joins it.
+    void stop_workers();
 };
 
 // Built with four idle workers during static initialisation.

@@ -11,10 +11,12 @@ namespace qv {
 extern std::mutex threaded_process_mutex;
 
 // Cuts rect into `threads` strips (columns or rows) and lets the default pool
-// call fn on each non-empty strip; returns once the pool is idle again.
+// call fn on each non-empty strip; returns once every strip has been done.
 // threads below 1 means the hardware thread count, or the int option
 // "custom_core_count" when set. A count that still ends up below 1 counts
-// as 1.
+// as 1. Called from a task on one of the default pool's workers (fn of an
+// outer call included), it calls fn on each strip itself, in order, without
+// taking threaded_process_mutex.
 void threaded_process(QRect rect, std::function<void(QRect)> fn, bool by_columns, int threads);
 
 } // namespace qv

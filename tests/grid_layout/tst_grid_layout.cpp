@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace qv;
@@ -52,6 +53,14 @@ QRect rect_of(QWidget* w)
 
 } // namespace
 
+// Ways of driving a layout through many reflows and geometry passes.
+enum class leak_script
+{
+    one_spanning_cell,
+    adds_and_empty_cells,
+    random_adds,
+};
+
 using place_script = std::vector<place_step>;
 using point_list = std::vector<QPoint>;
 Q_DECLARE_METATYPE(place_script)
@@ -85,6 +94,8 @@ private slots:
 
     void registry_leaves_with_layout();
     void destroyed_content_is_forgotten();
+    void replaced_cell_background();
+    void no_widget_leak_after_many_reflows_data();
     void no_widget_leak_after_many_reflows();
 };
 
@@ -538,22 +549,129 @@ void tst_grid_layout::destroyed_content_is_forgotten()
     QCOMPARE(other->width(), 120);
 }
 
+void tst_grid_layout::replaced_cell_background()
+{
+    QWidget host;
+    host.resize(200, 100);
+    auto* grid_layout = new qt::layout(&host, 0, false);
+    qt::background.value = "background-color:red;";
+    auto background_at = [&](int column) { return grid_layout->cells.at(qt::cell_position{column, 0}).background; };
+
+    // One styled cell shown at two positions.
+    qt::cell styled(new QWidget);
+    styled.set(qt::options(&qt::background));
+    QPointer<QWidget> shared = styled.background;
+    grid_layout->add_at(styled, 0, 0, false);
+    grid_layout->add_at(styled, 1, 0, false);
+    grid_layout->setGeometry(QRect());
+
+    // Replacing one of them leaves the other its background as it was.
+    grid_layout->add_at(qt::cell(), 1, 0, false);
+    grid_layout->setGeometry(QRect());
+    QCOMPARE(background_at(0), shared.data());
+    QVERIFY(shared);
+    QCOMPARE(shared->styleSheet(), QString("background-color:red;"));
+    QVERIFY(background_at(1) && background_at(1) != shared);
+
+    // Now alone, it goes to a replacement without one, unstyled as a new
+    // background would be.
+    grid_layout->add_at(qt::cell(), 0, 0, false);
+    QCOMPARE(background_at(0), shared.data());
+    QCOMPARE(shared->styleSheet(), QString());
+
+    // A replacement that brings its own background ends the old one.
+    qt::cell restyled;
+    restyled.set(qt::options(&qt::background));
+    grid_layout->add_at(restyled, 0, 0, false);
+    QVERIFY(!shared);
+    QCOMPARE(background_at(0), restyled.background);
+}
+
+void tst_grid_layout::no_widget_leak_after_many_reflows_data()
+{
+    QTest::addColumn<int>("script");
+    QTest::newRow("one cell spanning 3 x 2") << int(leak_script::one_spanning_cell);
+    QTest::newRow("adds with empty cells placed over them") << int(leak_script::adds_and_empty_cells);
+    QTest::newRow("random adds and spans") << int(leak_script::random_adds);
+}
+
 void tst_grid_layout::no_widget_leak_after_many_reflows()
 {
+    QFETCH(int, script);
     const int before = QApplication::topLevelWidgets().size();
     {
         QWidget host;
-        host.resize(300, 300);
         auto* grid_layout = new qt::layout(&host, 4, false);
-        for (int i = 0; i < 200; ++i) {
+        int contents = 0;
+        auto add_content = [&](int column_span, int row_span) {
             qt::cell c(new QWidget);
-            if (i % 7 == 0)
-                c.column_span = 2;
+            c.column_span = column_span;
+            c.row_span = row_span;
             grid_layout->add(c);
-            grid_layout->add_at(qt::cell(), i % 5, i / 4 + 2, false);
-            grid_layout->reflow();
+            ++contents;
+        };
+        auto children = [&] { return int(host.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size()); };
+        // A new parent size every pass, so no pass returns early and every one
+        // lays out (and gives a background to) each cell.
+        int pass = 0;
+        auto lay_out = [&] {
+            ++pass;
+            host.resize(300 + pass % 2, 300);
             grid_layout->setGeometry(QRect());
+        };
+        // Each content widget, plus at most one background per position.
+        auto verify_bounded = [&](int step) {
+            const int limit = contents + int(grid_layout->cells.size());
+            QVERIFY2(children() <= limit, qPrintable(QString("step %1: %2 children for %3 cells and %4 contents")
+                                                         .arg(step).arg(children()).arg(grid_layout->cells.size())
+                                                         .arg(contents)));
+        };
+
+        switch (leak_script(script)) {
+        case leak_script::one_spanning_cell: {
+            add_content(3, 2);
+            lay_out();
+            const int settled = children();
+            QCOMPARE(settled, 1 + int(grid_layout->cells.size()));
+            for (int i = 0; i < 200; ++i) {
+                grid_layout->reflow();
+                lay_out();
+                QCOMPARE(children(), settled);
+            }
+            break;
         }
+        case leak_script::adds_and_empty_cells:
+            for (int i = 0; i < 200; ++i) {
+                add_content(i % 7 == 0 ? 2 : 1, 1);
+                grid_layout->add_at(qt::cell(), i % 5, i / 4 + 2, false);
+                grid_layout->reflow();
+                lay_out();
+                verify_bounded(i);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            break;
+        case leak_script::random_adds: {
+            std::mt19937 random(18);
+            std::uniform_int_distribution<int> span(1, 3);
+            std::uniform_int_distribution<int> column(0, 5);
+            std::uniform_int_distribution<int> row(0, 30);
+            for (int i = 0; i < 400; ++i) {
+                if (i % 3 == 0) {
+                    grid_layout->add_at(qt::cell(new QWidget), column(random), row(random), false);
+                    ++contents;
+                } else {
+                    add_content(span(random), span(random));
+                }
+                lay_out();
+                verify_bounded(i);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            break;
+        }
+        }
+
         // Backgrounds styled before a parentless layout ever had a parent.
         qt::layout loose(2, false);
         qt::background.value = "background-color:red;";

@@ -8,11 +8,14 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -51,6 +54,14 @@ long long steady_micros()
         .count();
 }
 
+// Where threaded_process is called from.
+enum class strip_caller
+{
+    piece_of_outer_run, // fn of another threaded_process call
+    pool_task,          // a task queued on the default pool
+    beside_long_task,   // another thread, while the pool runs an unrelated task
+};
+
 } // namespace
 
 class tst_threads : public QObject
@@ -67,8 +78,12 @@ private slots:
     void threaded_process_pieces_data();
     void threaded_process_pieces();
     void threaded_process_hardware_count();
+    void threaded_process_waits_for_its_own_pieces_data();
+    void threaded_process_waits_for_its_own_pieces();
 
     void pool_negative_count_throws();
+    void pool_worker_that_cannot_start_data();
+    void pool_worker_that_cannot_start();
     void pool_busy_never_idle_with_work_pending();
     void pool_runs_tasks_queued_before_destruction();
     void pool_destruction_wakes_idle_workers();
@@ -162,6 +177,15 @@ void tst_threads::threaded_process_pieces_data()
                                     << piece_list{QRect(0, 0, 2, 1), QRect(2, 0, 2, 1)};
     QTest::newRow("custom count 0 is one piece") << wide << true << 0 << 0 << piece_list{wide};
     QTest::newRow("negative custom count is one piece") << wide << true << -3 << -3 << piece_list{wide};
+    QTest::newRow("wider than INT_MAX, 2 pieces")
+        << QRect(QPoint(-2000000000, 0), QPoint(2000000000, 1)) << true << 2 << INT_MIN
+        << piece_list{QRect(QPoint(-2000000000, 0), QPoint(-1, 1)), QRect(QPoint(0, 0), QPoint(2000000000, 1))};
+    QTest::newRow("taller than INT_MAX, 2 pieces")
+        << QRect(QPoint(0, -2000000000), QPoint(3, 2000000000)) << false << 2 << INT_MIN
+        << piece_list{QRect(QPoint(0, -2000000000), QPoint(3, -1)), QRect(QPoint(0, 0), QPoint(3, 2000000000))};
+    QTest::newRow("empty pieces at INT_MIN")
+        << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN + 2, 0)) << true << 4 << INT_MIN
+        << piece_list{QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN + 2, 0))};
     QTest::newRow("more pieces than pool workers")
         << QRect(0, 0, 6, 1) << true << 6 << INT_MIN
         << piece_list{QRect(0, 0, 1, 1), QRect(1, 0, 1, 1), QRect(2, 0, 1, 1),
@@ -218,6 +242,86 @@ void tst_threads::threaded_process_hardware_count()
     QCOMPARE(next, 1000);
 }
 
+void tst_threads::threaded_process_waits_for_its_own_pieces_data()
+{
+    QTest::addColumn<int>("caller");
+    QTest::addColumn<piece_list>("expected");
+
+    // Four 2-column strips of an 8 x 4 rectangle, each cut again into two
+    // row pieces by the inner call.
+    piece_list nested;
+    for (int column = 0; column < 8; column += 2) {
+        nested.push_back(QRect(column, 0, 2, 2));
+        nested.push_back(QRect(column, 2, 2, 2));
+    }
+    const piece_list strips{QRect(0, 0, 2, 4), QRect(2, 0, 2, 4), QRect(4, 0, 2, 4), QRect(6, 0, 2, 4)};
+    QTest::newRow("from a piece of an outer run") << int(strip_caller::piece_of_outer_run) << nested;
+    QTest::newRow("from a pool task") << int(strip_caller::pool_task) << strips;
+    QTest::newRow("beside a long pool task") << int(strip_caller::beside_long_task) << strips;
+}
+
+void tst_threads::threaded_process_waits_for_its_own_pieces()
+{
+    QFETCH(int, caller);
+    QFETCH(piece_list, expected);
+
+    // Shared with the threads, which a failing run may leave stuck for good.
+    struct shared_state
+    {
+        std::mutex mutex;
+        piece_list seen;
+        std::atomic<bool> returned{false};
+        std::atomic<bool> release{false};
+    };
+    auto state = std::make_shared<shared_state>();
+    const std::function<void(QRect)> note = [state](QRect piece) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->seen.push_back(piece);
+    };
+    const QRect rect(0, 0, 8, 4);
+
+    std::thread runner;
+    auto finish = qScopeGuard([&] {
+        state->release = true;
+        if (!runner.joinable())
+            return;
+        if (state->returned)
+            runner.join();
+        else
+            runner.detach();
+    });
+    switch (strip_caller(caller)) {
+    case strip_caller::piece_of_outer_run:
+        runner = std::thread([state, note, rect] {
+            qv::threaded_process(rect, [note](QRect strip) { qv::threaded_process(strip, note, false, 2); }, true, 4);
+            state->returned = true;
+        });
+        break;
+    case strip_caller::pool_task:
+        qv::default_thread_pool.add_task([state, note, rect](qv::thread&) {
+            qv::threaded_process(rect, note, true, 4);
+            state->returned = true;
+        });
+        break;
+    case strip_caller::beside_long_task:
+        qv::default_thread_pool.add_task([state](qv::thread&) {
+            while (!state->release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        runner = std::thread([state, note, rect] {
+            qv::threaded_process(rect, note, true, 4);
+            state->returned = true;
+        });
+        break;
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(state->returned.load(), 30000);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::sort(state->seen.begin(), state->seen.end(), rect_less);
+    std::sort(expected.begin(), expected.end(), rect_less);
+    QCOMPARE(state->seen, expected);
+}
+
 void tst_threads::pool_negative_count_throws()
 {
     QVERIFY_EXCEPTION_THROWN(qv::thread_pool<void>(-1), std::length_error);
@@ -226,19 +330,69 @@ void tst_threads::pool_negative_count_throws()
     QVERIFY(!empty.busy());
 }
 
+void tst_threads::pool_worker_that_cannot_start_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("failing"); // worker whose thread fails to start, 0 for none
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("all start") << 4 << 0 << "started 4";
+    QTest::newRow("first fails") << 4 << 1 << "system_error 0";
+    QTest::newRow("third of four fails") << 4 << 3 << "system_error 2";
+    QTest::newRow("last of eight fails") << 8 << 8 << "system_error 7";
+}
+
+void tst_threads::pool_worker_that_cannot_start()
+{
+    QFETCH(int, count);
+    QFETCH(int, failing);
+    QFETCH(QString, expected);
+    // In a program of its own: a pool that hangs or crashes here must not
+    // take this test run with it.
+    QProcess helper;
+    helper.start(POOL_START_HELPER, QStringList{QString::number(count), QString::number(failing)});
+    const bool finished = helper.waitForFinished(30000);
+    if (!finished) {
+        helper.kill();
+        helper.waitForFinished(10000);
+    }
+    QVERIFY2(finished, "the pool constructor never returned");
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    QCOMPARE(QString::fromLatin1(helper.readAllStandardOutput()).trimmed(), expected);
+}
+
 void tst_threads::pool_busy_never_idle_with_work_pending()
 {
     constexpr int producers = 3;
     constexpr int per_producer = 4000;
+    constexpr int pause_every = 1000;
+    constexpr int total = producers * per_producer;
     std::atomic<int> counter{0};
     std::atomic<int> queued{0};
+    std::atomic<int> idle_seen{0};
+    std::atomic<bool> abandon{false};
     qv::thread_pool<void> pool(4);
     QCOMPARE(int(pool.workers.size()), 4);
 
+    // Left to themselves the producers may keep the pool busy until the end,
+    // and the check below would never run. So each one now and then waits
+    // until the pool has been seen idle: once all of them wait, it drains
+    // with more work still to come.
     std::vector<std::thread> threads;
+    auto join_all = qScopeGuard([&] {
+        abandon = true;
+        for (auto& t : threads)
+            t.join();
+    });
     for (int p = 0; p < producers; ++p) {
         threads.emplace_back([&] {
             for (int i = 0; i < per_producer; ++i) {
+                if (i > 0 && i % pause_every == 0) {
+                    const int seen = idle_seen.load();
+                    while (idle_seen.load() == seen && !abandon)
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
                 pool.add_task([&counter](qv::thread&) { counter.fetch_add(1); });
                 queued.fetch_add(1);
             }
@@ -246,21 +400,24 @@ void tst_threads::pool_busy_never_idle_with_work_pending()
     }
     // busy() read first: when it says idle, every task queued before that
     // moment must have run.
-    int idle_seen = 0;
-    while (counter.load() < producers * per_producer) {
+    int idle_with_work_to_come = 0;
+    while (counter.load() < total) {
         const int queued_before = queued.load();
         const bool busy = pool.busy();
         const int done = counter.load();
         if (!busy) {
-            ++idle_seen;
             QVERIFY2(done >= queued_before, qPrintable(QString("idle with %1 of %2 done").arg(done).arg(queued_before)));
+            if (queued_before < total)
+                ++idle_with_work_to_come;
+            ++idle_seen;
         }
     }
+    QVERIFY(idle_with_work_to_come > 0);
+    join_all.dismiss();
     for (auto& t : threads)
         t.join();
     QTRY_VERIFY_WITH_TIMEOUT(!pool.busy(), 10000);
-    QCOMPARE(counter.load(), producers * per_producer);
-    Q_UNUSED(idle_seen)
+    QCOMPARE(counter.load(), total);
 }
 
 void tst_threads::pool_runs_tasks_queued_before_destruction()

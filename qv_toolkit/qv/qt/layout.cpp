@@ -134,11 +134,44 @@ void layout::forget(QObject* gone)
         cell_registry.erase(entry);
 }
 
+bool layout::background_elsewhere(const QWidget* background, const cell_position& except) const
+{
+    if (reflowing)
+        return shared_backgrounds.contains(background);
+    for (const auto& [position, c] : cells) {
+        if (c.background == background && !(position == except))
+            return true;
+    }
+    return false;
+}
+
+void layout::hand_over_background(cell& replaced, cell& incoming, const cell_position& position)
+{
+    QWidget* old = replaced.background;
+    if (!old || old == incoming.background || background_elsewhere(old, position))
+        return;
+    replaced.background = nullptr;
+    if (!incoming.background) {
+        // Reflow replaces every span filler on each run; a replacement that
+        // brought no background would get a new one on the next geometry
+        // pass and leave this one on the parent for good. It comes unstyled,
+        // as a new one would.
+        if (!old->styleSheet().isEmpty())
+            old->setStyleSheet(QString());
+        incoming.background = old;
+    } else {
+        delete old;
+    }
+}
+
 void layout::store(cell& c, int column, int row)
 {
     c.layout = this;
     c.column = column;
     c.row = row;
+    const auto replaced = cells.find(cell_position{column, row});
+    if (replaced != cells.end())
+        hand_over_background(replaced->second, c, replaced->first);
     // Assigning into an existing entry keeps its address, which the registry
     // may hold.
     cell& stored = cells.insert_or_assign(cell_position{column, row}, c).first->second;
@@ -188,6 +221,23 @@ void layout::add_at(cell c, int column, int row, bool no_reflow)
 
 void layout::reflow()
 {
+    // Every filler placed below replaces a cell, and looking through the
+    // whole grid for other users of each replaced background would make a
+    // reflow quadratic. The cells placed here bring no background, so a
+    // background can only become less shared on the way, never more: the
+    // set taken here errs towards keeping a widget, never towards taking one
+    // that another cell still shows.
+    shared_backgrounds.clear();
+    QSet<const QWidget*> seen;
+    for (const auto& [position, c] : cells) {
+        if (!c.background)
+            continue;
+        if (seen.contains(c.background))
+            shared_backgrounds.insert(c.background);
+        else
+            seen.insert(c.background);
+    }
+    reflowing = true;
     // Span fillers. Entries added on the way have no span of their own.
     for (auto& [position, c] : cells) {
         const int column_span = c.column_span;
@@ -214,6 +264,8 @@ void layout::reflow()
                 add_at(cell(), c, r, true);
         }
     }
+    reflowing = false;
+    shared_backgrounds.clear();
 }
 
 void layout::setGeometry(const QRect& rect)

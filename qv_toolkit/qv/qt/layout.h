@@ -80,6 +80,11 @@ private:
     void move_line_break();
     void grow(int column, int row);
     void store(cell& c, int column, int row);
+    // Whether a cell at another position than `except` shows this background.
+    bool background_elsewhere(const QWidget* background, const cell_position& except) const;
+    // The background of a cell about to be replaced goes to its replacement
+    // when that has none, and is deleted when nothing else shows it.
+    void hand_over_background(cell& replaced, cell& incoming, const cell_position& position);
     void adopt(QWidget* widget);
     void forget(QObject* gone);
     cell* stored_cell(int index) const;
@@ -89,6 +94,10 @@ private:
     void animate(std::vector<track> tracks, float seconds, bool repaint);
 
     QSet<QObject*> watched;
+    // While reflow() runs: backgrounds that more than one cell showed when it
+    // began.
+    QSet<const QWidget*> shared_backgrounds;
+    bool reflowing = false;
     bool tearing_down = false;
 };
 
