@@ -1,5 +1,6 @@
 #include "qv/application_information.h"
 
+#include "build_time.h"
 #include "qv/component_versions.h"
 #include "qv/message_box.h"
 
@@ -26,8 +27,9 @@ const char compiler_line[] = "GCC Version: " QV_STRINGIFY(__GNUC__) "." QV_STRIN
 const char compiler_line[] = "Unknown compiler Version: 0.0.0\n";
 #endif
 
-// When this unit was compiled, as "Mmm dd yyyy hh:mm:ss".
-const char build_line[] = "Build: " __DATE__ " " __TIME__ "\n";
+// Stamped by the build whenever anything of the program changed, not only
+// this unit, so the time never lags behind the revisions shown below it.
+const char build_line[] = "Build: " HORALTO_BUILD_TIME "\n";
 
 } // namespace
 

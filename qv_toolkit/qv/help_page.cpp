@@ -71,6 +71,10 @@ bool open_page_in_browser(const QString& file_name, const QString& text)
     // A half-written page is worse than none: only open what was written whole.
     QSaveFile file(output);
     bool written = make_private_folder(folder) && file.open(QIODevice::WriteOnly);
+    // The save file takes over the mode of a page already there, which may
+    // be one an older version left readable by everyone.
+    if (written)
+        written = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (written) {
         QTextStream stream(&file);
         stream.setCodec("UTF-8");

@@ -585,19 +585,29 @@ private slots:
     {
         QTest::addColumn<QString>("file_name");
         QTest::addColumn<bool>("written");
-        QTest::newRow("plain name") << "horalto_help_fr.html" << true;
-        QTest::newRow("folder above") << "../horalto_help_en.html" << false;
-        QTest::newRow("absolute") << "/tmp/horalto_help_en.html" << false;
-        QTest::newRow("backslash") << "..\\horalto_help_en.html" << false;
-        QTest::newRow("parent itself") << ".." << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::addColumn<bool>("shared_page_there");
+        QTest::newRow("plain name") << "horalto_help_fr.html" << true << false;
+        QTest::newRow("over a page readable by all") << "horalto_help_it.html" << true << true;
+        QTest::newRow("folder above") << "../horalto_help_en.html" << false << false;
+        QTest::newRow("absolute") << "/tmp/horalto_help_en.html" << false << false;
+        QTest::newRow("backslash") << "..\\horalto_help_en.html" << false << false;
+        QTest::newRow("parent itself") << ".." << false << false;
+        QTest::newRow("empty") << "" << false << false;
     }
 
     void page_names_stay_in_the_folder()
     {
         QFETCH(QString, file_name);
         QFETCH(bool, written);
+        QFETCH(bool, shared_page_there);
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (shared_page_there) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile old(folder + QLatin1Char('/') + file_name);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+        }
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open_url");
         opened.clear();
         if (!written)
@@ -612,6 +622,14 @@ private slots:
         QFile page(folder + QLatin1Char('/') + file_name);
         QVERIFY(page.open(QIODevice::ReadOnly));
         QCOMPARE(page.readAll(), QByteArray("<p>\xc3\xa4</p>"));
+        // Readable and writable by this user only, whatever was there before.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(page.permissions() & (others | QFileDevice::ExeOwner),
+                 QFileDevice::Permissions());
+        QCOMPARE(page.permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     // A hand-edited language that names a page elsewhere must not make the

@@ -130,6 +130,45 @@ QMap<QString, QString> run_revision_script(const QString& tree, const QString& h
     return revisions;
 }
 
+// The values of a header the build generated, by name without the prefix.
+// Read when the test runs rather than included, so a new stamp does not
+// recompile the test on every build.
+QMap<QString, QString> generated_values(const QString& header)
+{
+    QFile f(header);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QMap<QString, QString> values;
+    const QRegularExpression line("^#define HORALTO_(\\w+) \"?([^\"\\n]*)\"?$", QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) {
+        const auto m = it.next();
+        values.insert(m.captured(1), m.captured(2));
+    }
+    return values;
+}
+
+QMap<QString, QString> build_time_values()
+{
+    return generated_values(QString(HORALTO_GENERATED_PATH) + "/build_time.h");
+}
+
+// Runs the build-time script at a fixed moment in a given zone.
+bool run_build_time_script(const QString& header, qint64 epoch, const QString& zone)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SOURCE_DATE_EPOCH", QString::number(epoch));
+    env.insert("TZ", zone);
+    p.setProcessEnvironment(env);
+    p.start(HORALTO_CMAKE_COMMAND,
+            {"-DOUTPUT=" + header, "-P", QString(HORALTO_SOURCE_DIR) + "/scripts/build_time.cmake"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << "script failed:" << p.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_application_information : public QObject
@@ -143,6 +182,9 @@ private slots:
     void component_versions();
     void revision_script();
     void revision_script_outside_a_checkout();
+    void build_time_follows_the_revisions();
+    void build_time_script_data();
+    void build_time_script();
     void shortcut_from_another_window();
     void shortcut_goes_with_its_window();
 };
@@ -179,7 +221,7 @@ void tst_application_information::report_text()
     QVERIFY2(lines.size() > 7, qPrintable(text));
 
     QCOMPARE(lines[2], this_compiler_line());
-    // __DATE__ and __TIME__: "Jul  9 2025 12:25:11", a blank before a one-digit day.
+    // The form of __DATE__ and __TIME__: "Jul  9 2025 12:25:11", a blank before a one-digit day.
     const QRegularExpression build_form("^Build: ([A-Z][a-z]{2}) ([ 1-3][0-9]) ([0-9]{4}) ([0-9]{2}:[0-9]{2}:[0-9]{2})$");
     const auto build = build_form.match(lines[6]);
     QVERIFY2(build.hasMatch(), qPrintable(lines[6]));
@@ -188,6 +230,9 @@ void tst_application_information::report_text()
         "MMM d yyyy hh:mm:ss");
     QVERIFY2(built.isValid(), qPrintable(lines[6]));
     QVERIFY(built < QDateTime::currentDateTime().addDays(1));
+    const QString stamped = build_time_values().value("BUILD_TIME");
+    QVERIFY(!stamped.isEmpty());
+    QCOMPARE(lines[6], "Build: " + stamped);
 
     const QString expected = "OS: " + QSysInfo::prettyProductName() + "\nABI: " + QSysInfo::buildAbi() + "\n"
                              + lines[2] + "\n\nApplication: Horalto\nVersion: 2.1.2\n" + lines[6] + "\n\n"
@@ -298,6 +343,46 @@ void tst_application_information::revision_script_outside_a_checkout()
     revisions = run_revision_script(inner.root, dir.path() + "/inner.h");
     QCOMPARE(revisions.value("application"), fallback);
     QCOMPARE(revisions.value("qv_toolkit"), fallback);
+}
+
+void tst_application_information::build_time_follows_the_revisions()
+{
+    // A build that wrote new revisions stamped a new time as well, so the
+    // report never shows a new revision beside the time of an older build.
+    const QFileInfo revisions(QString(HORALTO_GENERATED_PATH) + "/component_revisions.h");
+    QVERIFY(revisions.exists());
+    const qint64 written = revisions.lastModified().toSecsSinceEpoch();
+    bool number = false;
+    const qint64 stamped = build_time_values().value("BUILD_TIME_T").toLongLong(&number);
+    QVERIFY(number);
+    QVERIFY2(stamped >= written, qPrintable(QString("stamped %1, revisions written %2").arg(stamped).arg(written)));
+}
+
+void tst_application_information::build_time_script_data()
+{
+    QTest::addColumn<qint64>("epoch");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one-digit day") << qint64(1752063911) << "UTC" << "Jul  9 2025 12:25:11";
+    QTest::newRow("two-digit day") << qint64(1735689599) << "UTC" << "Dec 31 2024 23:59:59";
+    QTest::newRow("local time, into the next year") << qint64(1735689599) << "Europe/Berlin"
+                                                    << "Jan  1 2025 00:59:59";
+}
+
+void tst_application_information::build_time_script()
+{
+    QFETCH(qint64, epoch);
+    QFETCH(QString, zone);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString header = dir.filePath("build_time.h");
+    QVERIFY(run_build_time_script(header, epoch, zone));
+    const QMap<QString, QString> values = generated_values(header);
+    QCOMPARE(values.value("BUILD_TIME"), expected);
+    QCOMPARE(values.value("BUILD_TIME_T"), QString::number(epoch));
 }
 
 void tst_application_information::shortcut_from_another_window()

@@ -191,7 +191,11 @@ private slots:
         const qint64 pid = fake_pid();
         QVERIFY(pid > 0);
         QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-        QTest::qWait(200);
+        // Reaped: the worker has seen the process end, so the next command
+        // restarts it instead of going into the dead pipe.
+        char state = 0;
+        qint64 parent = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(!process_table::status(pid, state, parent), 10000);
 
         const answer a = run("-two\n");
         QVERIFY(a.ok);
@@ -315,7 +319,6 @@ private slots:
         const qint64 writer = fake_pid();
         QVERIFY(writer > 0);
         QTRY_VERIFY_WITH_TIMEOUT(fake_log().contains(QStringLiteral("end requested")), 10000);
-        QTest::qWait(100);
         QVERIFY(process_table::alive(writer));
 
         qv::exiftool::shutdown(false);
@@ -401,7 +404,6 @@ private slots:
         // never comes; an answer that beats that retirement is delivered as
         // the worker would deliver it.
         r->set_ready();
-        QTest::qWait(100);
         QVERIFY(!r->success);
         QVERIFY(!r->ok());
         QCOMPARE(ready.count(), 0);
@@ -427,7 +429,9 @@ private slots:
     {
         qv::exiftool::init();
         std::unique_ptr<qv::exif_response> r(qv::exiftool::start_task(QString(), QStringLiteral("read"), "-x\n"));
-        QTest::qWait(300); // the answer is in before anyone waits
+        // The answer is in before anyone waits.
+        QTRY_VERIFY_WITH_TIMEOUT(r->success.load(), 10000);
+        QVERIFY(!r->timer);
         QVERIFY(r->wait(1000));
         QVERIFY(r->ok());
         QTimer* timer = r->timer;
@@ -484,7 +488,7 @@ private slots:
         qv::exiftool::init();
         std::unique_ptr<qv::exif_response> r(
             qv::exiftool::start_task(QString(), QStringLiteral("read"), "-fake-hang\n"));
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(fake_log().contains(QStringLiteral("hang %1").arg(r->id)), 10000);
         take_captured();
 
         QElapsedTimer clock;
@@ -510,7 +514,7 @@ private slots:
         QVERIFY(run("-warm\n").ok);
         std::unique_ptr<qv::exif_response> r(
             qv::exiftool::start_task(QString(), QStringLiteral("write"), "-fake-sleep=300\n"));
-        QTest::qWait(20);
+        QTRY_VERIFY_WITH_TIMEOUT(fake_log().contains(QStringLiteral("command %1").arg(r->id)), 10000);
         take_captured();
         qv::exiftool::shutdown(false);
         const QStringList lines = take_captured();

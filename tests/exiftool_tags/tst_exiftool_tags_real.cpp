@@ -13,10 +13,103 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+const char* const lock_then_die_mode = "--lock-then-die";
+
+// Makes a folder unwritable for this process, even when it runs as root
+// (where only the immutable flag stops a write), and gives it back however
+// the case ends. Returning, failing or skipping runs the destructor. A crash,
+// or the kill at a time-out, runs nothing here: for those a helper started
+// apart from this process (so a kill of its process tree misses it) waits on
+// a pipe whose only writer is this process, and gives the folder back once
+// that end closes, which the system does when this process dies. Left
+// immutable, the folder could be deleted by nobody until someone knew to
+// clear the flag.
+class read_only_folder
+{
+public:
+    explicit read_only_folder(const QString& folder) : folder(folder)
+    {
+        const bool root = geteuid() == 0;
+        undo = root ? QStringList{QStringLiteral("chattr"), QStringLiteral("-i"), QStringLiteral("--"), folder}
+                    : QStringList{QStringLiteral("chmod"), QStringLiteral("u+w"), QStringLiteral("--"), folder};
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        writer = ends[1];
+        // Only the helper may keep the reading end across its start.
+        ::fcntl(ends[0], F_SETFD, 0);
+        const bool helper = QProcess::startDetached(
+            QStringLiteral("perl"),
+            QStringList{QStringLiteral("-e"),
+                        QStringLiteral("open(my $in, '<&=', shift) or exit 1; 1 while sysread($in, my $b, 1); "
+                                       "close(STDOUT); close(STDERR); exec @ARGV"),
+                        QString::number(ends[0])}
+                + undo);
+        ::close(ends[0]);
+        if (!helper)
+            return;
+        if (root) {
+            QProcess chattr;
+            chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), folder});
+            locked = chattr.waitForFinished(10000) && chattr.exitStatus() == QProcess::NormalExit
+                     && chattr.exitCode() == 0;
+        } else {
+            locked = ::chmod(QFile::encodeName(folder).constData(), 0555) == 0;
+        }
+    }
+
+    ~read_only_folder()
+    {
+        if (locked)
+            QProcess::execute(undo.first(), undo.mid(1));
+        if (writer >= 0)
+            ::close(writer);
+    }
+
+    read_only_folder(const read_only_folder&) = delete;
+    read_only_folder& operator=(const read_only_folder&) = delete;
+
+    bool locked = false;
+
+private:
+    QString folder;
+    QStringList undo;
+    int writer = -1;
+};
+
+// The child of the crash case: locks the folder, says so, and dies the way
+// a time-out kill ends a test, with nothing run on the way out.
+int lock_then_die(const char* folder)
+{
+    read_only_folder lock{QFile::decodeName(folder)};
+    if (!lock.locked)
+        return 2;
+    std::fputs("locked\n", stdout);
+    std::fflush(stdout);
+    ::kill(::getpid(), SIGKILL);
+    return 3;
+}
+
+// Whether this process may create a file in folder.
+bool writable(const QString& folder)
+{
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
 
 // Name, size and content hash of every file under a folder.
 QMap<QString, QByteArray> snapshot(const QString& folder)
@@ -49,7 +142,6 @@ class tst_exiftool_tags_real : public QObject
 
     QTemporaryDir dir;
     QString previous_cwd;
-    QStringList immutable_folders;
 
     QString make_jpeg(const QString& path)
     {
@@ -69,19 +161,6 @@ class tst_exiftool_tags_real : public QObject
         return tags;
     }
 
-    // Makes a folder unwritable for this process, even when it runs as root.
-    bool make_read_only(const QString& folder)
-    {
-        if (geteuid() != 0)
-            return ::chmod(QFile::encodeName(folder).constData(), 0555) == 0;
-        QProcess chattr;
-        chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), folder});
-        if (!chattr.waitForFinished(10000) || chattr.exitCode() != 0)
-            return false;
-        immutable_folders << folder;
-        return true;
-    }
-
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -90,6 +169,7 @@ private slots:
     void write_verdicts();
     void write_fails_data();
     void write_fails();
+    void read_only_folder_given_back_when_the_case_dies();
     void line_feed_in_name_reaches_no_file();
     void leading_hyphen_is_a_file();
     void non_ascii_name();
@@ -107,8 +187,6 @@ void tst_exiftool_tags_real::initTestCase()
 
 void tst_exiftool_tags_real::cleanupTestCase()
 {
-    for (const QString& folder : qAsConst(immutable_folders))
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
     qv::exiftool::shutdown(false);
     QDir::setCurrent(previous_cwd);
 }
@@ -216,9 +294,12 @@ void tst_exiftool_tags_real::write_fails()
     } else if (setup == QLatin1String("empty")) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-    } else if (setup == QLatin1String("read-only")) {
+    }
+    std::unique_ptr<read_only_folder> lock;
+    if (setup == QLatin1String("read-only")) {
         QVERIFY(!make_jpeg(file).isEmpty());
-        if (!make_read_only(folder))
+        lock = std::make_unique<read_only_folder>(folder);
+        if (!lock->locked)
             QSKIP("cannot make a folder read-only here");
     }
     const auto before = snapshot(dir.path());
@@ -228,6 +309,21 @@ void tst_exiftool_tags_real::write_fails()
                                                               .arg(QRegularExpression::escape(file))));
     QVERIFY(!qv::exiftool::write_tags(file, fix_tags(QStringLiteral("2020:05:06 07:08:09"))));
     QCOMPARE(snapshot(dir.path()), before);
+}
+
+void tst_exiftool_tags_real::read_only_folder_given_back_when_the_case_dies()
+{
+    const QString folder = dir.filePath(QStringLiteral("locked_then_killed"));
+    QVERIFY(QDir().mkpath(folder));
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(lock_then_die_mode), folder});
+    QVERIFY(child.waitForFinished(60000));
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 2)
+        QSKIP("cannot make a folder read-only here");
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("locked\n"));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QTRY_VERIFY_WITH_TIMEOUT(writable(folder), 30000);
+    QVERIFY(QDir(folder).removeRecursively());
 }
 
 void tst_exiftool_tags_real::line_feed_in_name_reaches_no_file()
@@ -312,5 +408,12 @@ void tst_exiftool_tags_real::iptc_and_xmp_dates_both_reported()
     QCOMPARE(read.value(QStringLiteral("ExifIFD:DateTimeOriginal")), QStringLiteral("2016:01:01 00:00:00"));
 }
 
-QTEST_GUILESS_MAIN(tst_exiftool_tags_real)
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], lock_then_die_mode) == 0)
+        return lock_then_die(argv[2]);
+    QCoreApplication app(argc, argv);
+    tst_exiftool_tags_real test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_exiftool_tags_real.moc"

@@ -238,9 +238,10 @@ void tst_datetime_format::form_as_built()
 
 void tst_datetime_format::caption_font()
 {
-    // The main window registers the fonts and maps the bold family onto the
-    // file's real family; do the same here to see the caption really is bold FreeSans.
-    const QString file = "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf";
+    // The bold face from the program's own resources, not from wherever the
+    // system keeps its fonts; its family is mapped onto the file's real
+    // family to see the caption really is bold FreeSans.
+    const QString file = ":/images/FreeSansBold.ttf";
     QVERIFY2(QFontDatabase::addApplicationFont(file) >= 0, qPrintable(file));
     QFont::insertSubstitution("FreeSansBold", "FreeSans");
 

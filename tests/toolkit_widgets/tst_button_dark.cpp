@@ -94,6 +94,15 @@ QImage shot(QWidget& widget)
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Reaches the three icon slots the setters fill.
+class slot_button : public qv::button_dark
+{
+public:
+    using button_dark::checked_icon;
+    using button_dark::icon;
+    using button_dark::pressed_icon;
+};
+
 const QRgb red = 0xFFFF0000;
 const QRgb green = 0xFF00FF00;
 const QRgb blue = 0xFF0000FF;
@@ -204,19 +213,23 @@ void tst_button_dark::tint_data()
     QTest::addColumn<QVector<QRgb>>("normal");
     QTest::addColumn<QVector<QRgb>>("highlighted");
     QTest::addColumn<QVector<QRgb>>("disabled");
+    // Empty: the slot is loaded directly. Otherwise the button's relative
+    // setter of that name loads it in other colours, and the plain setter of
+    // the same slot then changes only the colours.
+    QTest::addColumn<QString>("setter");
 
     // Absolute: one flat colour each, the shape (alpha) kept, halved when disabled.
     QTest::newRow("absolute") << QVector<QRgb>{qRgba(10, 20, 30, 200), qRgba(200, 100, 0, 255)} << false << false
                               << 0xFF818885u << 0xFFF0F0F0u
                               << QVector<QRgb>{qRgba(129, 136, 133, 200), qRgba(129, 136, 133, 255)}
                               << QVector<QRgb>{qRgba(240, 240, 240, 200), qRgba(240, 240, 240, 255)}
-                              << QVector<QRgb>{qRgba(129, 136, 133, 100), qRgba(129, 136, 133, 127)};
+                              << QVector<QRgb>{qRgba(129, 136, 133, 100), qRgba(129, 136, 133, 127)} << QString();
     // A palette file loads as an indexed image; it is tinted all the same.
     QTest::newRow("absolute, indexed file")
         << QVector<QRgb>{qRgb(10, 20, 30), qRgb(200, 100, 0)} << true << false << 0xFF818885u << 0xFFF0F0F0u
         << QVector<QRgb>{qRgb(129, 136, 133), qRgb(129, 136, 133)}
         << QVector<QRgb>{qRgb(240, 240, 240), qRgb(240, 240, 240)}
-        << QVector<QRgb>{qRgba(129, 136, 133, 127), qRgba(129, 136, 133, 127)};
+        << QVector<QRgb>{qRgba(129, 136, 133, 127), qRgba(129, 136, 133, 127)} << QString();
     // Relative: the pixel closest to the normal colour is (100,100,100); the
     // highlighted image moves by highlight - that, clamped to 0..255.
     QTest::newRow("relative, clamped")
@@ -224,18 +237,27 @@ void tst_button_dark::tint_data()
         << true << 0xFF6A6A6Au << 0xFF96785Au
         << QVector<QRgb>{qRgba(250, 10, 5, 255), qRgba(100, 100, 100, 255), qRgba(0, 200, 100, 128)}
         << QVector<QRgb>{qRgba(255, 30, 0, 255), qRgba(150, 120, 90, 255), qRgba(50, 220, 90, 128)}
-        << QVector<QRgb>{qRgba(250, 10, 5, 127), qRgba(100, 100, 100, 127), qRgba(0, 200, 100, 64)};
+        << QVector<QRgb>{qRgba(250, 10, 5, 127), qRgba(100, 100, 100, 127), qRgba(0, 200, 100, 64)} << QString();
     // Equally close pixels: the first in memory order is the reference.
     QTest::newRow("relative, first of a tie")
         << QVector<QRgb>{qRgb(90, 100, 100), qRgb(110, 100, 100)} << false << true << 0xFF646464u << 0xFF646464u
         << QVector<QRgb>{qRgb(90, 100, 100), qRgb(110, 100, 100)}
         << QVector<QRgb>{qRgb(100, 100, 100), qRgb(120, 100, 100)}
-        << QVector<QRgb>{qRgba(90, 100, 100, 127), qRgba(110, 100, 100, 127)};
+        << QVector<QRgb>{qRgba(90, 100, 100, 127), qRgba(110, 100, 100, 127)} << QString();
     // Nothing closer than the largest distance: the reference is black.
     QTest::newRow("relative, no reference") << QVector<QRgb>{qRgb(255, 255, 255)} << false << true << 0xFF000000u
                                             << 0xFF000000u << QVector<QRgb>{qRgb(255, 255, 255)}
                                             << QVector<QRgb>{qRgb(255, 255, 255)}
-                                            << QVector<QRgb>{qRgba(255, 255, 255, 127)};
+                                            << QVector<QRgb>{qRgba(255, 255, 255, 127)} << QString();
+    // Through the button: a colour change must not turn a relative slot absolute.
+    for (const char* setter : {"set_icon_relative", "set_checked_icon_relative", "set_pressed_icon_relative"})
+        QTest::newRow(qPrintable(QString("%1, colours changed").arg(setter)))
+            << QVector<QRgb>{qRgba(250, 10, 5, 255), qRgba(100, 100, 100, 255), qRgba(0, 200, 100, 128)} << false
+            << true << 0xFF6A6A6Au << 0xFF96785Au
+            << QVector<QRgb>{qRgba(250, 10, 5, 255), qRgba(100, 100, 100, 255), qRgba(0, 200, 100, 128)}
+            << QVector<QRgb>{qRgba(255, 30, 0, 255), qRgba(150, 120, 90, 255), qRgba(50, 220, 90, 128)}
+            << QVector<QRgb>{qRgba(250, 10, 5, 127), qRgba(100, 100, 100, 127), qRgba(0, 200, 100, 64)}
+            << QString(setter);
 }
 
 void tst_button_dark::tint()
@@ -248,15 +270,37 @@ void tst_button_dark::tint()
     QFETCH(QVector<QRgb>, normal);
     QFETCH(QVector<QRgb>, highlighted);
     QFETCH(QVector<QRgb>, disabled);
+    QFETCH(QString, setter);
 
-    qv::button_dark::img_highlighter slot;
-    slot.path = write_icon(dir, QString("tint_%1.png").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', '_'),
-                           pixels.size(), 1, pixels, indexed);
-    QVERIFY(!slot.path.isEmpty());
-    slot.relative = relative;
-    slot.normal_color = normal_color;
-    slot.highlight_color = highlight_color;
-    slot.load();
+    const QString path = write_icon(
+        dir, QString("tint_%1.png").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', '_'), pixels.size(), 1,
+        pixels, indexed);
+    QVERIFY(!path.isEmpty());
+    qv::button_dark::img_highlighter own_slot;
+    slot_button button;
+    qv::button_dark::img_highlighter* chosen = &own_slot;
+    if (setter.isEmpty()) {
+        own_slot.path = path;
+        own_slot.relative = relative;
+        own_slot.normal_color = normal_color;
+        own_slot.highlight_color = highlight_color;
+        own_slot.load();
+    } else if (setter == "set_icon_relative") {
+        button.set_icon_relative(path, -1, -1, 0xFFFFFFFFu, 0xFF000000u);
+        button.set_icon(path, -1, -1, highlight_color, normal_color);
+        chosen = &button.icon;
+    } else if (setter == "set_checked_icon_relative") {
+        button.set_checked_icon_relative(path, -1, -1, 0xFFFFFFFFu, 0xFF000000u);
+        button.set_checked_icon(path, -1, -1, highlight_color, normal_color);
+        chosen = &button.checked_icon;
+    } else {
+        QCOMPARE(setter, QString("set_pressed_icon_relative"));
+        button.set_pressed_icon_relative(path, -1, -1, 0xFFFFFFFFu, 0xFF000000u);
+        button.set_pressed_icon(path, -1, -1, highlight_color, normal_color);
+        chosen = &button.pressed_icon;
+    }
+    const qv::button_dark::img_highlighter& slot = *chosen;
+    QCOMPARE(slot.relative, relative);
 
     QCOMPARE(slot.width, pixels.size());
     QCOMPARE(slot.normal->format(), QImage::Format_ARGB32);
