@@ -39,12 +39,14 @@ void exiftool_process::setupChildProcess()
     // Runs in the child between fork and exec: async-signal-safe calls only.
 #ifdef Q_OS_UNIX
     // Whatever the program's own start left in place: SIGINT must reach
-    // ExifTool, and a write to a closed pipe (the program gone) must fail
-    // rather than kill it in the middle of rewriting a photo.
+    // ExifTool, the program's own handlers are not for this copy of it, and
+    // a write to a closed pipe (the program gone) must fail rather than kill
+    // ExifTool in the middle of rewriting a photo.
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = SIG_DFL;
     ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
     action.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &action, nullptr);
     sigset_t interrupt_only;

@@ -14,11 +14,14 @@
 //                        while it still works; once it has begun to copy the
 //                        rewritten photo back, let the event loop end
 //   kill-while-copying   the same, but SIGKILL itself instead
+//   term                 as the application: read the photo, print "ready"
+//                        and run the event loop until SIGTERM ends it
 // Standard output: "exiftool <pid>" per child seen before the end, then, for
 // the modes that quit, "left <pid>" per child still running after exec()
 // returned. Exit code: 0 when no child is left (or, while copying, when the
 // only one left is the writer), 1 when one is, 2 when a step failed.
 
+#include "qv/application.h"
 #include "qv/exiftool.h"
 #include "qv/exiftool_seam.h"
 
@@ -30,9 +33,11 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -88,11 +93,15 @@ bool write_until_copying(const QString& photo)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString photo = QString::fromLocal8Bit(argv[2]);
+    std::unique_ptr<QCoreApplication> app;
+    if (mode == QLatin1String("term"))
+        app = std::make_unique<qv::application<QWidget>>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     const auto read = [&photo] { return !qv::exiftool::read_tags(photo, true, false).isEmpty(); };
 
     if (mode == QLatin1String("kill-during-read")) {
@@ -142,16 +151,22 @@ int main(int argc, char** argv)
     }
 
     const bool copying = mode == QLatin1String("quit-while-copying");
+    const bool term = mode == QLatin1String("term");
     if (copying) {
         if (!write_until_copying(photo))
             return 2;
-    } else if (mode != QLatin1String("quit") || !read()) {
+    } else if ((mode != QLatin1String("quit") && !term) || !read()) {
         return 2;
     }
     report_children();
 
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    app.exec();
+    if (term) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+    } else {
+        QTimer::singleShot(0, app.get(), &QCoreApplication::quit);
+    }
+    app->exec();
 
     const QList<qint64> left = process_table::running_children(qint64(getpid()));
     for (const qint64 pid : left)

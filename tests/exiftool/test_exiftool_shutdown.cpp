@@ -121,6 +121,46 @@ private slots:
                  qPrintable(err));
     }
 
+    void termination_signal_quits_in_order()
+    {
+        // A logout or a plain `kill` ends the application through its event
+        // loop, so the bridge's shutdown runs as it does when the window is
+        // closed.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QVERIFY(image.save(photo, "JPEG"));
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("exiftool.debug=true"));
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral(QUIT_CHILD), {QStringLiteral("term"), photo});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).contains("ready\n")
+                                     || child.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY2(out.contains("ready\n"), out.constData());
+        reaper left;
+        auto seen = QRegularExpression(QStringLiteral("^exiftool (\\d+)$"), QRegularExpression::MultilineOption)
+                        .globalMatch(QString::fromLocal8Bit(out));
+        while (seen.hasNext())
+            left.pids << seen.next().captured(1).toLongLong();
+        QCOMPARE(left.pids.size(), 1);
+
+        child.terminate();
+        QVERIFY(child.waitForFinished(60000));
+        out += child.readAllStandardOutput();
+        const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, qPrintable(QString::fromLocal8Bit(out) + err));
+        QVERIFY2(err.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Ok")),
+                 qPrintable(err));
+        QVERIFY(!process_table::alive(left.pids.first()));
+    }
+
     void no_exiftool_outlives_a_killed_program_data()
     {
         QTest::addColumn<QString>("mode");
