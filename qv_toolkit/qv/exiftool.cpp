@@ -453,6 +453,9 @@ QByteArray exiftool_worker::ready_marker(int id)
     return QStringLiteral("{ready%1}\r\n").arg(id).toUtf8();
 }
 
+// Every ExifTool starts on the worker's thread (here, in the restart and in
+// the replacement after a time-out), which lives as long as the bridge: the
+// process's death signal follows the thread that started it.
 bool exiftool_worker::start()
 {
     process->start(QIODevice::ReadWrite);
