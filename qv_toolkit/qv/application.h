@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qv/termination_quit.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -8,7 +10,7 @@ namespace qv {
 
 // The application object. While the main window is shown it also receives
 // every event sent to the application, so a file-open request from the
-// system reaches the window's own event handler.
+// system reaches the window's own event handler. SIGTERM quits it in order.
 template <class MainWindow>
 class application : public QApplication
 {
@@ -16,6 +18,7 @@ public:
     application(int& argc, char** argv)
         : QApplication(argc, argv)
     {
+        termination_quit::install();
     }
 
     ~application() override { window.clear(); }

@@ -1,9 +1,11 @@
 #include "qv/exiftool.h"
+#include "qv/exiftool_process.h"
 #include "qv/exiftool_seam.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -298,10 +300,12 @@ public:
 private:
     WriteResult write(const QString& text);
     WriteResult write_to(QProcess* target, const QString& text);
-    QProcess* make_process(const QString& program, const QStringList& arguments,
-                           const QProcessEnvironment& environment);
+    exiftool_process* make_process(const QString& program, const QStringList& arguments,
+                                   const QProcessEnvironment& environment);
     void retire_process(bool kill_now);
     bool end_process(QProcess* target, bool in_flight);
+    bool end_writers(const QList<exiftool_process*>& writers);
+    void let_go(exiftool_process* writer);
     static QByteArray execute_line(int id);
     static QByteArray ready_marker(int id);
     int find_marker(int& marker_end) const;
@@ -310,10 +314,10 @@ private:
     void on_stderr();
     void on_finished(int exit_code, QProcess::ExitStatus status);
 
-    QProcess* process;
+    exiftool_process* process;
     // Processes taken out of service after a command timed out, each left
-    // to end on its own; the shutdown ladder ends those that never do.
-    QList<QProcess*> retiring;
+    // to end on its own; the shutdown interrupts those that never do.
+    QList<exiftool_process*> retiring;
     QList<task> queue;
     bool busy = false;
     QByteArray marker;
@@ -414,10 +418,10 @@ exiftool_worker::exiftool_worker()
     process = make_process(exiftool_program(), exiftool_arguments(), environment);
 }
 
-QProcess* exiftool_worker::make_process(const QString& program, const QStringList& arguments,
-                                        const QProcessEnvironment& environment)
+exiftool_process* exiftool_worker::make_process(const QString& program, const QStringList& arguments,
+                                                const QProcessEnvironment& environment)
 {
-    auto* p = new QProcess(this);
+    auto* p = new exiftool_process(this);
     p->setReadChannel(QProcess::StandardOutput);
     connect(p, &QProcess::readyReadStandardOutput, this, &exiftool_worker::read_output);
 
@@ -449,6 +453,9 @@ QByteArray exiftool_worker::ready_marker(int id)
     return QStringLiteral("{ready%1}\r\n").arg(id).toUtf8();
 }
 
+// Every ExifTool starts on the worker's thread (here, in the restart and in
+// the replacement after a time-out), which lives as long as the bridge: the
+// process's death signal follows the thread that started it.
 bool exiftool_worker::start()
 {
     process->start(QIODevice::ReadWrite);
@@ -461,13 +468,73 @@ bool exiftool_worker::start()
 
 bool exiftool_worker::shutdown()
 {
-    // Retired processes may still be finishing a write: they get the same
-    // grace as a command in flight. The loop walks a copy, since a process
-    // that ends here leaves `retiring` from its finished handler.
-    const QList<QProcess*> retired = retiring;
-    for (QProcess* old : retired)
-        end_process(old, true);
-    return end_process(process, busy);
+    // A retired process may still be finishing a write that timed out, and
+    // the current one may have a write in flight: either may be copying a
+    // rewritten file back over a photo, which terminate and kill cut short.
+    const bool writing = busy && !queue.isEmpty() && queue.first().operation == QLatin1String("write");
+    QList<exiftool_process*> writers = retiring;
+    if (writing)
+        writers.append(process);
+    const bool writers_ended = writers.isEmpty() || end_writers(writers);
+    return end_process(process, busy) && writers_ended;
+}
+
+// SIGINT is the one signal ExifTool holds back until its copy-back is done;
+// it then removes its temporary file and exits. A writer that is still busy
+// after that is left to finish on its own rather than waited for: the photo
+// may be large and the drive slow. The writers share one grace, so several
+// of them keep the quit no longer than one.
+bool exiftool_worker::end_writers(const QList<exiftool_process*>& writers)
+{
+    static const char* const sig = "bool qv::exiftool_worker::shutdown()";
+    const int wait_ms = exiftool_seam::shutdown_wait_ms(true);
+    const QDeadlineTimer grace(5 * wait_ms);
+    for (exiftool_process* writer : writers) {
+        // Retired processes were told to end when they were retired.
+        if (writer == process && write_to(writer, QStringLiteral("-stay_open\n0\n")) != ok)
+            qCDebug(exiftool_category, "%s: Failed to write close command.", sig);
+        if (writer->state() != QProcess::NotRunning)
+            writer->waitForFinished(int(qMax<qint64>(0, grace.remainingTime())));
+    }
+
+    QList<exiftool_process*> running;
+    for (exiftool_process* writer : writers) {
+        if (writer->state() == QProcess::NotRunning)
+            continue;
+        qCDebug(exiftool_category, "%s: Sending interrupt signal to process %lld.", sig,
+                qlonglong(writer->processId()));
+        writer->interrupt();
+        running << writer;
+    }
+    const QDeadlineTimer after(wait_ms);
+    for (exiftool_process* writer : running)
+        if (writer->state() != QProcess::NotRunning)
+            writer->waitForFinished(int(qMax<qint64>(0, after.remainingTime())));
+
+    bool all_ended = true;
+    for (exiftool_process* writer : running) {
+        if (writer->state() == QProcess::NotRunning)
+            continue;
+        all_ended = false;
+        qCWarning(exiftool_category, "%s: Leaving exiftool process %lld to finish its write on its own.", sig,
+                  qlonglong(writer->processId()));
+        let_go(writer);
+    }
+    return all_ended;
+}
+
+// The object goes, the process stays: destroying the object while the
+// process runs would kill it.
+void exiftool_worker::let_go(exiftool_process* writer)
+{
+    writer->disconnect(this);
+    retiring.removeAll(writer);
+    if (writer == process) {
+        fail_current_task("bool qv::exiftool_worker::shutdown()", "exiftool left to finish it");
+        process = make_process(writer->program(), writer->arguments(), writer->processEnvironment());
+    }
+    writer->let_go();
+    delete writer;
 }
 
 bool exiftool_worker::end_process(QProcess* target, bool in_flight)
@@ -475,9 +542,8 @@ bool exiftool_worker::end_process(QProcess* target, bool in_flight)
     static const char* const sig = "bool qv::exiftool_worker::shutdown()";
     const int limit = in_flight ? 5 : 25;
     const int wait_ms = exiftool_seam::shutdown_wait_ms(in_flight);
-    // A command in flight may be rewriting a photo. On Linux a termination
-    // request ends ExifTool at once, so the command first gets the whole
-    // grace time of the ladder, and only then do terminate and kill follow.
+    // A command in flight first gets the whole grace time of the ladder,
+    // and only then do terminate and kill follow. Writers never come here.
     const int grace_attempts = in_flight ? limit : 0;
     const int last = grace_attempts + (in_flight ? 2 : limit);
     int attempt = 0;
@@ -531,7 +597,7 @@ void exiftool_worker::on_request_timeout(int id)
 // writer is only told to end after its command.
 void exiftool_worker::retire_process(bool kill_now)
 {
-    QProcess* old = process;
+    exiftool_process* old = process;
     process = make_process(old->program(), old->arguments(), old->processEnvironment());
     old->disconnect(this);
     retiring.append(old);

@@ -11,13 +11,17 @@
 #   -fake-die           exit without answering
 #   -fake-partial-die   print the argument lines, then exit without the ready line
 #   -fake-hang          never answer
+#   -fake-critical=MS   spend MS milliseconds as ExifTool spends its copy-back
+#                       of a rewritten file: SIGINT is held back until the end
+#                       of it, and then ends the process before it answers
+# SIGINT otherwise ends the process at once, as it ends ExifTool.
 # Environment: FAKE_EXIFTOOL_LOG (events appended to this file),
-# FAKE_EXIFTOOL_STUBBORN=1 (ignore the end command and SIGTERM). The log
+# FAKE_EXIFTOOL_STUBBORN=1 (ignore the end command, SIGTERM and SIGINT). The log
 # notes "early input N" when the next command arrived before N was answered,
 # and at start the Perl hash settings it was given ("hash seed S perturb P").
 use strict;
 use warnings;
-use Time::HiRes qw(usleep);
+use Time::HiRes qw(usleep time);
 
 $| = 1;
 my $log = $ENV{FAKE_EXIFTOOL_LOG};
@@ -33,10 +37,18 @@ sub note {
 note("start $$");
 note("hash seed " . ($ENV{PERL_HASH_SEED} // 'unset') . " perturb " . ($ENV{PERL_PERTURB_KEYS} // 'unset'));
 if ($stubborn) {
-    $SIG{TERM} = sub { note("term ignored"); };
+    $SIG{TERM} = sub { note("term ignored $$"); };
 } else {
     $SIG{TERM} = sub { note("term"); exit 143; };
 }
+my $critical = 0;
+my $interrupted = 0;
+$SIG{INT} = sub {
+    if ($stubborn) { note("int ignored $$"); return; }
+    if ($critical) { note("int deferred"); $interrupted = 1; return; }
+    note("int");
+    exit 130;
+};
 
 # Reads by hand rather than through Perl's buffered <STDIN>, so that the
 # script knows whether the next command was already sent while it was still
@@ -90,6 +102,17 @@ while (defined(my $line = next_line())) {
         }
         if ($has{'-fake-hang'}) { $hang = 1; note("hang $id"); next; }
         usleep($sleep * 1000) if $sleep;
+        my ($hold) = map { /^-fake-critical=(\d+)$/ ? $1 : () } @cmd;
+        if ($hold) {
+            note("critical $id");
+            $critical = 1;
+            # A signal cuts a sleep short: sleep on until the time is up.
+            my $until = time() + $hold / 1000;
+            while ((my $left = $until - time()) > 0) { usleep($left * 1e6); }
+            $critical = 0;
+            note("critical done $id");
+            if ($interrupted) { note("int"); exit 130; }
+        }
         note("early input $id") if input_pending();
         my $i = 0;
         print "-Arg:" . $i++ . "=$_\n" for @cmd;
@@ -107,4 +130,6 @@ while (defined(my $line = next_line())) {
     }
     push @args, $line;
 }
+# Like ExifTool in stay-open mode, the end of the input does not end it.
 note("eof");
+sleep(1) while 1;

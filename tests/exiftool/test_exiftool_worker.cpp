@@ -109,7 +109,8 @@ private slots:
 
     void init()
     {
-        log_path = dir.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
+        log_path = dir.filePath(
+            QStringLiteral("%1 %2.log").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
         qputenv("FAKE_EXIFTOOL_LOG", log_path.toUtf8());
         qunsetenv("FAKE_EXIFTOOL_STUBBORN");
         qv::exiftool_seam::set_program(QStringLiteral(FAKE_EXIFTOOL));
@@ -305,10 +306,68 @@ private slots:
         QCOMPARE(log.filter(QStringLiteral("start ")).size(), 2);
     }
 
-    void retired_writer_that_never_ends_is_ended_at_shutdown()
+    void writer_is_interrupted_not_cut_off_data()
     {
-        // The end command is ignored: the shutdown ladder ends the retired
-        // process too, so no ExifTool outlives the application.
+        QTest::addColumn<bool>("retired");
+        QTest::newRow("retired writer") << true;
+        QTest::newRow("write in flight") << false;
+    }
+
+    void writer_is_interrupted_not_cut_off()
+    {
+        // A writer still copying a rewritten file back over a photo when the
+        // bridge shuts down gets SIGINT, which ExifTool holds back until the
+        // copy is done. Terminate or kill would cut the copy short, and the
+        // shutdown does not wait for the copy either.
+        QFETCH(bool, retired);
+        qv::exiftool_seam::set_shutdown_waits(10, 30);
+        qv::exiftool::init();
+        QVERIFY(run("-warm\n").ok);
+        std::unique_ptr<qv::exif_response> r(
+            qv::exiftool::start_task(QString(), QStringLiteral("write"), "-fake-critical=6000\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(fake_log().contains(QStringLiteral("critical %1").arg(r->id)), 10000);
+        const qint64 writer = fake_pid();
+        QVERIFY(writer > 0);
+        QStringList lines;
+        if (retired) {
+            QVERIFY(!r->wait(10));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !(lines += take_captured()).filter(QStringLiteral("retiring exiftool process %1.").arg(writer)).isEmpty(),
+                10000);
+            QTRY_COMPARE_WITH_TIMEOUT(fake_log().filter(QStringLiteral("start ")).size(), 2, 10000);
+        }
+        take_captured();
+
+        qv::exiftool::shutdown(false);
+        lines = take_captured();
+        QVERIFY2(process_table::alive(writer), "the writer was ended or waited for");
+        QVERIFY(lines.contains(QStringLiteral(
+            "bool qv::exiftool_worker::shutdown(): Sending interrupt signal to process %1.").arg(writer)));
+        QVERIFY(lines.contains(QStringLiteral(
+            "bool qv::exiftool_worker::shutdown(): Leaving exiftool process %1 to finish its write on its own.")
+                                   .arg(writer)));
+        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal")).size(), 0);
+        QCOMPARE(lines.filter(QStringLiteral("Sending kill signal")).size(), 0);
+
+        // The copy runs to its end; then the held-back SIGINT ends the process.
+        QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(writer), 30000);
+        const QStringList log = fake_log();
+        const int done = log.indexOf(QStringLiteral("critical done %1").arg(r->id));
+        QVERIFY2(done >= 0, qPrintable(log.join(QLatin1Char('|'))));
+        QVERIFY(log.indexOf(QStringLiteral("int deferred")) >= 0);
+        QVERIFY(log.indexOf(QStringLiteral("int deferred")) < done);
+        QVERIFY(log.indexOf(QStringLiteral("int"), done) > done);
+        QVERIFY(!log.contains(QStringLiteral("term")));
+        // No second process is left either.
+        for (const QString& line : log.filter(QStringLiteral("start ")))
+            QVERIFY2(!process_table::alive(line.mid(6).toLongLong()), qPrintable(line));
+    }
+
+    void retired_writer_that_never_ends_is_left_running()
+    {
+        // The end command, SIGTERM and SIGINT are all ignored. The writer may
+        // still be copying a photo, so the shutdown gives it up rather than
+        // kill it, and returns.
         qputenv("FAKE_EXIFTOOL_STUBBORN", "1");
         qv::exiftool_seam::set_shutdown_waits(10, 30);
         qv::exiftool_seam::set_request_timeout(300);
@@ -318,13 +377,27 @@ private slots:
                  qv::exif_write_outcome::unknown);
         const qint64 writer = fake_pid();
         QVERIFY(writer > 0);
+        // Whatever the checks below say, the stubborn process goes with the test.
+        const std::unique_ptr<const qint64, void (*)(const qint64*)> reaper(
+            &writer, [](const qint64* pid) { ::kill(pid_t(*pid), SIGKILL); });
         QTRY_VERIFY_WITH_TIMEOUT(fake_log().contains(QStringLiteral("end requested")), 10000);
         QVERIFY(process_table::alive(writer));
+        take_captured();
 
         qv::exiftool::shutdown(false);
-        QVERIFY(!process_table::alive(writer));
-        for (const QString& line : fake_log().filter(QStringLiteral("start ")))
-            QVERIFY2(!process_table::alive(line.mid(6).toLongLong()), qPrintable(line));
+        const QStringList lines = take_captured();
+        QVERIFY(process_table::alive(writer));
+        QVERIFY(fake_log().contains(QStringLiteral("int ignored %1").arg(writer)));
+        QVERIFY(!fake_log().contains(QStringLiteral("term ignored %1").arg(writer)));
+        QVERIFY(lines.contains(QStringLiteral(
+            "bool qv::exiftool_worker::shutdown(): Leaving exiftool process %1 to finish its write on its own.")
+                                   .arg(writer)));
+        QVERIFY(lines.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Failed")));
+        // The current process, which was not writing, is ended as before.
+        for (const QString& line : fake_log().filter(QStringLiteral("start "))) {
+            const qint64 pid = line.mid(6).toLongLong();
+            QVERIFY2(pid == writer || !process_table::alive(pid), qPrintable(line));
+        }
     }
 
     void request_given_up_in_the_queue_is_not_sent()
