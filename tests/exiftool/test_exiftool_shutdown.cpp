@@ -26,14 +26,30 @@ struct child_run
     QString output;
 };
 
-child_run run_child(const QString& mode, const QString& photo)
+// A tiny JPEG for the child to read; empty when it could not be saved.
+QString small_photo(const QTemporaryDir& dir)
 {
-    child_run run;
-    QProcess child;
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image.save(photo, "JPEG") ? photo : QString();
+}
+
+// Starts the child program in `mode` on the photo, with the bridge's debug
+// lines on, which the checks read.
+void start_child(QProcess& child, const QString& mode, const QString& photo)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("exiftool.debug=true"));
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(QUIT_CHILD), {mode, photo});
+}
+
+child_run run_child(const QString& mode, const QString& photo)
+{
+    child_run run;
+    QProcess child;
+    start_child(child, mode, photo);
     if (!child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished();
@@ -84,16 +100,11 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
-        QImage image(8, 4, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(photo, "JPEG"));
+        const QString photo = small_photo(dir);
+        QVERIFY(!photo.isEmpty());
 
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("exiftool.debug=true"));
-        child.setProcessEnvironment(environment);
-        child.start(QStringLiteral(QUIT_CHILD), {QStringLiteral("quit"), photo});
+        start_child(child, QStringLiteral("quit"), photo);
         QVERIFY(child.waitForFinished(60000));
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(child.readAllStandardError());
@@ -128,16 +139,11 @@ private slots:
         // closed.
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
-        QImage image(8, 4, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(photo, "JPEG"));
+        const QString photo = small_photo(dir);
+        QVERIFY(!photo.isEmpty());
 
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("exiftool.debug=true"));
-        child.setProcessEnvironment(environment);
-        child.start(QStringLiteral(QUIT_CHILD), {QStringLiteral("term"), photo});
+        start_child(child, QStringLiteral("term"), photo);
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).contains("ready\n")
                                      || child.state() == QProcess::NotRunning,
@@ -178,10 +184,8 @@ private slots:
         QFETCH(QString, mode);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
-        QImage image(8, 4, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(photo, "JPEG"));
+        const QString photo = small_photo(dir);
+        QVERIFY(!photo.isEmpty());
 
         const child_run run = run_child(mode, photo);
         reaper left{run.pids};
