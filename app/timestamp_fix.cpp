@@ -109,15 +109,10 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
 
     const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
     switch (write.outcome) {
-    case qv::exif_write_outcome::written: {
+    case qv::exif_write_outcome::written:
         undo_map.insert(path, backup);
-        const QStringList missed = fix_tags::not_taken(values, write.read_back);
-        if (missed.isEmpty())
-            return row_result::written;
-        // The other tags did change, so the backup stays for undo.
-        qWarning("%s: ExifTool did not take %s.", qUtf8Printable(path), qUtf8Printable(missed.join(", ")));
-        return row_result::failed_maybe_written;
-    }
+        // When some value did not land, the others did: the backup stays.
+        return all_taken(path, values, write) ? row_result::written : row_result::failed_maybe_written;
     case qv::exif_write_outcome::unknown:
         // ExifTool stopped answering mid-write; the file may be changed all
         // the same, so undo must be able to put it back.
@@ -127,6 +122,14 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
         break;
     }
     return row_result::failed;
+}
+
+bool timestamp_fix::all_taken(const QString& path, const exif_tag_map& asked, const qv::exif_checked_write& write)
+{
+    const QStringList missed = fix_tags::not_taken(asked, write.read_back);
+    if (!missed.isEmpty())
+        qWarning("%s: ExifTool did not take %s.", qUtf8Printable(path), qUtf8Printable(missed.join(", ")));
+    return missed.isEmpty();
 }
 
 QString timestamp_fix::listed(const QString& path, row_result result) const
@@ -196,16 +199,10 @@ void timestamp_fix::undo()
     for (const QString& path : paths) {
         const exif_tag_map values = fix_tags::restore_values(undo_map.value(path));
         const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
-        const QStringList missed = write.outcome == qv::exif_write_outcome::written
-                                       ? fix_tags::not_taken(values, write.read_back)
-                                       : QStringList();
-        if (write.outcome == qv::exif_write_outcome::written && missed.isEmpty()) {
+        if (write.outcome == qv::exif_write_outcome::written && all_taken(path, values, write))
             undo_map.remove(path);
-        } else {
-            if (!missed.isEmpty())
-                qWarning("%s: ExifTool did not take %s.", qUtf8Printable(path), qUtf8Printable(missed.join(", ")));
+        else
             not_restored.append(listed(path, row_result::failed));
-        }
         progress.setValue(++done);
         pacer.step();
         QCoreApplication::processEvents();

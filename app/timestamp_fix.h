@@ -2,6 +2,8 @@
 
 #include "tag_backup.h"
 
+#include "qv/exiftool.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QMap>
@@ -51,6 +53,9 @@ private:
     enum class row_result { skipped, written, failed, failed_maybe_written, changed_on_disk, no_such_zone };
 
     row_result write_row(int row);
+    // Whether every value of a write is in the file, as read right after it;
+    // logs the ones that are not.
+    static bool all_taken(const QString& path, const exif_tag_map& asked, const qv::exif_checked_write& write);
     // The file as the final message lists it, with the reason where the
     // user can act on it.
     QString listed(const QString& path, row_result result) const;
