@@ -179,8 +179,25 @@ exif_tag_map run_read(const QString& file, const QString& operation, const QByte
 }
 
 // The line ExifTool prints after each command of a pair sent as one task:
-// "-execute" without a number closes the first one with "{ready}".
-const QByteArray first_ready = QByteArrayLiteral("{ready}\n");
+// "-execute" without a number closes the first one with "{ready}". Returns
+// where that line starts and sets `rest` past its line ending (Windows ends
+// it with "\r\n"), or returns -1.
+int first_ready_line(const QByteArray& output, int& rest)
+{
+    static const QByteArray ready = QByteArrayLiteral("{ready}");
+    for (int at = output.indexOf(ready); at >= 0; at = output.indexOf(ready, at + 1)) {
+        if (at > 0 && output.at(at - 1) != '\n')
+            continue;
+        int end = at + ready.size();
+        if (end < output.size() && output.at(end) == '\r')
+            ++end;
+        if (end < output.size() && output.at(end) == '\n') {
+            rest = end + 1;
+            return at;
+        }
+    }
+    return -1;
+}
 
 exif_write_outcome write_outcome(const char* signature, const QString& file, const QString& output)
 {
@@ -281,15 +298,13 @@ exif_checked_write exiftool::write_tags_checked(const QString& file, const exif_
         return result; // may have been written: unknown
 
     const QByteArray& bytes = response->result_bytes;
-    int split = bytes.startsWith(first_ready) ? 0 : bytes.indexOf("\n" + first_ready);
-    if (split > 0)
-        ++split;
-    const QByteArray written = split < 0 ? bytes : bytes.left(split);
-    result.outcome = write_outcome(signature, file, decoded(written));
+    int rest = 0;
+    const int split = first_ready_line(bytes, rest);
+    result.outcome = write_outcome(signature, file, decoded(split < 0 ? bytes : bytes.left(split)));
     // Without the read's half nothing can be said of the values: the map
     // stays empty, so every value counts as not taken.
     if (result.outcome == exif_write_outcome::written && split >= 0)
-        result.read_back = parse_tags(bytes.mid(split + first_ready.size()));
+        result.read_back = parse_tags(bytes.mid(rest));
     return result;
 }
 

@@ -65,6 +65,7 @@ private slots:
     void cleanupTestCase();
     void unknown_outcome_keeps_the_backup();
     void updated_but_not_taken_is_no_success();
+    void windows_line_ends_are_read();
 };
 
 void tst_fix_fake::initTestCase()
@@ -143,6 +144,22 @@ void tst_fix_fake::updated_but_not_taken_is_no_success()
     QVERIFY(reply("e.jpg", written(old_dates)));
     fix.undo();
     QVERIFY(undo_map.isEmpty());
+}
+
+void tst_fix_fake::windows_line_ends_are_read()
+{
+    memory_model model;
+    model.file_tags = {{path("f.jpg"), old_dates}};
+    model.add_files({path("f.jpg")});
+    model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
+    // ExifTool on Windows ends every line, the "{ready}" between the write
+    // and its read included, with "\r\n".
+    QVERIFY(reply("f.jpg", written(new_dates).replace("\n", "\r\n")));
+
+    timestamp_fix fix(&parent, model, progress, undo_map);
+    QCOMPARE(fix.write_rows(), QStringList());
+    QCOMPARE(undo_map.keys(), QStringList{path("f.jpg")});
+    undo_map.clear();
 }
 
 QTEST_MAIN(tst_fix_fake)
