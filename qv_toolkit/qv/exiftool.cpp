@@ -543,7 +543,9 @@ bool exiftool_worker::end_process(QProcess* target, bool in_flight)
     const int limit = in_flight ? 5 : 25;
     const int wait_ms = exiftool_seam::shutdown_wait_ms(in_flight);
     // A command in flight first gets the whole grace time of the ladder,
-    // and only then do terminate and kill follow. Writers never come here.
+    // and only then do terminate and kill follow. A process that was writing
+    // comes here only once it has ended or been let go (its replacement has
+    // not started), so the ladder never signals a writer.
     const int grace_attempts = in_flight ? limit : 0;
     const int last = grace_attempts + (in_flight ? 2 : limit);
     int attempt = 0;
