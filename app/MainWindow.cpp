@@ -6,6 +6,7 @@
 #include "dialog_settings.h"
 #include "drop_files_widget.h"
 #include "exif_cache.h"
+#include "fix_precheck.h"
 #include "paint_pacer.h"
 #include "table_data_model.h"
 #include "time_adjustment.h"
@@ -373,6 +374,10 @@ void MainWindow::reset_table()
 void MainWindow::on_button_fix_time_clicked()
 {
     if (busy())
+        return;
+    // With no row to write, the fix would only strand its progress box and
+    // throw away the backups of the last fix.
+    if (fix_precheck::count(*model).writable == 0)
         return;
     busy_scope busy(this);
 
