@@ -25,6 +25,7 @@
 #include "qv/progress_dialog.h"
 #include "qv/resource_text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -53,6 +54,17 @@ qv::button_dark* make_button(const QSize& size, const QString& tooltip, const QS
     button->setToolTip(tooltip);
     button->set_icon(icon, -1, -1, icon_highlight, icon_normal);
     return button;
+}
+
+// Qt's own dialogs are drawn in the platform's colours, light views among
+// them; the window's light text, which every child inherits, would stand
+// on those nearly unreadable. This gives them back the platform's text.
+QString plain_text_colours()
+{
+    const QPalette plain = QApplication::palette();
+    return QStringLiteral("* {color: %1;} *:disabled {color: %2;}")
+        .arg(plain.color(QPalette::Active, QPalette::Text).name(),
+             plain.color(QPalette::Disabled, QPalette::Text).name());
 }
 
 } // namespace
@@ -262,14 +274,17 @@ QString MainWindow::load_filter()
 
 void MainWindow::on_button_load_images_clicked()
 {
+    QFileDialog dialog(this, tr("Select files"), last_load_path, load_filter());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     // Desktop file dialogs on Linux match filter patterns case-sensitively,
     // which would hide a camera's IMG_0001.JPG; Qt's own dialog does not.
-    QFileDialog::Options options;
 #ifndef Q_OS_WIN
-    options |= QFileDialog::DontUseNativeDialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
 #endif
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Select files"), last_load_path, load_filter(), nullptr, options);
+    dialog.setStyleSheet(plain_text_colours());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return;
     last_load_path = QFileInfo(files.first()).absolutePath();

@@ -20,12 +20,14 @@
 #include "qv/progress_dialog.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileOpenEvent>
 #include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -33,8 +35,10 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <unistd.h>
 
@@ -77,6 +81,49 @@ void drop_urls(QWidget* target, const QList<QUrl>& urls, bool post)
         QCoreApplication::sendEvent(target, &drop);
     }
 }
+
+// The contrast ratio of two colours as accessibility guidelines define it,
+// from 1 (the same) to 21 (black on white).
+double contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the text in a picture of it: its most frequent colour is
+// the background, and the pixel that stands out most from it is the text's
+// own colour (smoothed edges only come closer to the background).
+double text_contrast(const QImage& picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    double most = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        most = std::max(most, contrast(it.key(), background));
+    return most;
+}
+
+// Gives no file an icon, so that a picture of a file's name holds only text.
+class no_icons : public QFileIconProvider
+{
+public:
+    QIcon icon(IconType) const override { return {}; }
+    QIcon icon(const QFileInfo&) const override { return {}; }
+};
 
 } // namespace
 
@@ -134,6 +181,7 @@ private slots:
     void dialog_cancel_changes_nothing();
     void dialog_choice_is_remembered();
     void dialog_lists_upper_case_extensions();
+    void dialog_is_readable();
 };
 
 void tst_main_window::initTestCase()
@@ -558,6 +606,72 @@ void tst_main_window::dialog_lists_upper_case_extensions()
     main_window_probe::load_button(w)->click();
     listed.sort();
     QCOMPARE(listed, (QStringList{"IMG_0001.JPG", "MVI_0002.MOV", "small.jpg"}));
+}
+
+void tst_main_window::dialog_is_readable()
+{
+    const QStringList names{"IMG_0001.JPG", "holiday.jpg", "scan.tif"};
+    for (const QString& name : names)
+        QVERIFY(!photo(QStringLiteral("readable/") + name).isEmpty());
+    QSettings().setValue(QStringLiteral("last_load_path"), dir.filePath(QStringLiteral("readable")));
+    MainWindow* w = make_window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The contrast of every file name, file size and label, each measured
+    // from a picture of the dialog.
+    QList<QPair<QString, double>> measured;
+    no_icons icons;
+    answer_next_modal<QFileDialog>([&](QFileDialog* dialog) {
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        dialog->setIconProvider(&icons);
+        QAbstractItemView* view = nullptr;
+        for (auto* candidate : dialog->findChildren<QAbstractItemView*>())
+            if ((candidate->objectName() == QLatin1String("listView")
+                 || candidate->objectName() == QLatin1String("treeView"))
+                && candidate->isVisible())
+                view = candidate;
+        QVERIFY(view);
+        const QModelIndex root = view->rootIndex();
+        // The folder and the sizes are read in the background.
+        const int columns = qobject_cast<QTreeView*>(view) ? 2 : 1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (view->model()->rowCount(root) != names.size())
+                    return false;
+                for (int row = 0; row < names.size(); ++row)
+                    for (int column = 0; column < columns; ++column)
+                        if (view->model()->index(row, column, root).data().toString().isEmpty())
+                            return false;
+                return true;
+            }(),
+            10000);
+        // Selected rows have colours of their own.
+        view->selectionModel()->clear();
+        const QImage shot = view->viewport()->grab().toImage();
+        for (int row = 0; row < names.size(); ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const QModelIndex index = view->model()->index(row, column, root);
+                const QRect cell = view->visualRect(index) & shot.rect();
+                QVERIFY(!cell.isEmpty());
+                measured.append({index.data().toString(), text_contrast(shot.copy(cell))});
+            }
+        }
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                measured.append({label->text(), text_contrast(label->grab().toImage())});
+    });
+    main_window_probe::load_button(w)->click();
+
+    QStringList seen;
+    for (const auto& [text, ratio] : qAsConst(measured)) {
+        seen << text;
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(text).arg(ratio, 0, 'f', 2)));
+    }
+    for (const QString& name : names)
+        QVERIFY2(seen.contains(name), qPrintable(name));
+    // The sizes and the labels were there too.
+    QVERIFY(seen.size() > 2 * names.size());
 }
 
 int main(int argc, char* argv[])
