@@ -11,6 +11,7 @@
 #include "table_data_model.h"
 #include "time_adjustment.h"
 #include "timestamp_fix.h"
+#include "window_fit.h"
 
 #include "qv/application_information.h"
 #include "qv/application_log.h"
@@ -33,11 +34,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -259,6 +262,30 @@ bool MainWindow::event(QEvent* event)
         return true;
     }
     return qv::main_window::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    if (!shown_before && !event->spontaneous()) {
+        shown_before = true;
+        fit_to_screen();
+    }
+    qv::main_window::showEvent(event);
+}
+
+void MainWindow::fit_to_screen()
+{
+    // The window exists on the platform by now, so its frame is known where
+    // the platform draws it; under X11 the window manager adds it only later
+    // and keeps it on the screen itself.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted = fitted_geometry(geometry(), frame, screen()->availableGeometry());
+    if (fitted == geometry())
+        return;
+    // The minimum holds where the screen has room for it; below that it
+    // would keep the window's lower part off-screen.
+    setMinimumSize(minimumSize().boundedTo(fitted.size()));
+    setGeometry(fitted);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "exif_cache.h"
 #include "table_data_model.h"
 #include "time_adjustment.h"
+#include "window_fit.h"
 
 #include "qv/application.h"
 #include "qv/application_log.h"
@@ -27,6 +28,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,6 +43,8 @@
 #include <cmath>
 #include <memory>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(QMargins)
 
 // Reaches what the window keeps private.
 class main_window_probe
@@ -161,6 +165,9 @@ private slots:
     void cleanup();
 
     void construction_state();
+    void first_geometry_data();
+    void first_geometry();
+    void first_size_fits_the_screen();
     void fonts();
     void images();
     void sort_indicator_follows_model();
@@ -247,9 +254,61 @@ void tst_main_window::construction_state()
     QCOMPARE(w->model->data(w->model->index(0, 1)).toString(),
              recorded.toString(w->ui->widget_datetime_format->current_format()));
 
-    // The window cannot be made smaller than its minimum.
+    // The window cannot be made smaller than its minimum (which a small
+    // screen may have lowered, see below).
     w->resize(400, 300);
-    QCOMPARE(w->size(), QSize(800, 600));
+    QCOMPARE(w->size(), w->minimumSize());
+}
+
+void tst_main_window::first_geometry_data()
+{
+    QTest::addColumn<QRect>("room");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("expected");
+    // A title bar and thin borders, as a desktop draws them.
+    const QMargins decorated(8, 31, 8, 8);
+    // Where it fits the window stays where the platform put it.
+    QTest::newRow("full HD") << QRect(0, 0, 1920, 1040) << decorated << QRect(26, 26, 800, 700);
+    QTest::newRow("just fits") << QRect(0, 0, 816, 739) << decorated << QRect(26, 26, 800, 700);
+    // A 1920 x 1080 laptop at 150 % and at 200 %, less a 40-pixel panel.
+    QTest::newRow("150 percent") << QRect(0, 0, 1280, 680) << decorated << QRect(240, 31, 800, 641);
+    QTest::newRow("200 percent") << QRect(0, 0, 960, 500) << decorated << QRect(80, 31, 800, 461);
+    QTest::newRow("second screen") << QRect(1920, 40, 700, 500) << QMargins() << QRect(1920, 40, 700, 500);
+    QTest::newRow("offscreen") << QRect(0, 0, 800, 600) << QMargins(2, 2, 2, 2) << QRect(2, 2, 796, 596);
+}
+
+void tst_main_window::first_geometry()
+{
+    QFETCH(QRect, room);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, expected);
+    // Where the platform would put the window, frame aside.
+    const QRect placed(26, 26, 800, 700);
+    const QRect fitted = fitted_geometry(placed, frame, room);
+    QCOMPARE(fitted, expected);
+    if (fitted != placed)
+        QVERIFY(room.contains(fitted.marginsAdded(frame)));
+}
+
+void tst_main_window::first_size_fits_the_screen()
+{
+    MainWindow* w = make_window();
+    QCOMPARE(w->size(), QSize(800, 700));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The offscreen screen has 800 x 600 pixels, less than the window wants.
+    const QRect room = w->screen()->availableGeometry();
+    if (room.height() >= 700)
+        QSKIP("This screen has room for the whole window");
+    QVERIFY2(room.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                               .arg(w->frameGeometry().x())
+                                                               .arg(w->frameGeometry().y())
+                                                               .arg(w->frameGeometry().width())
+                                                               .arg(w->frameGeometry().height())));
+    // It takes all the height there is, and can still be made that small.
+    QCOMPARE(w->frameGeometry().height(), room.height());
+    QCOMPARE(w->minimumSize(), w->size());
 }
 
 void tst_main_window::fonts()
