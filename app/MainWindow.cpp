@@ -59,9 +59,9 @@ qv::button_dark* make_button(const QSize& size, const QString& tooltip, const QS
     return button;
 }
 
-// Qt's own dialogs are drawn in the platform's colours, light views among
-// them; the window's light text, which every child inherits, would stand
-// on those nearly unreadable. This gives them back the platform's text.
+// Qt's own dialogs keep the platform's colours, white file views among them,
+// but inherit the window's light text like every child: nearly unreadable.
+// This gives them the platform's text colours back, for Qt's plain look.
 QString plain_text_colours()
 {
     const QPalette plain = QApplication::palette();
@@ -276,8 +276,8 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::fit_to_screen()
 {
     // The window exists on the platform by now, so its frame is known where
-    // the platform draws it; under X11 the window manager adds it only later
-    // and keeps it on the screen itself.
+    // the platform draws it. An X11 window manager adds its frame only after
+    // this, and places the framed window itself.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QRect fitted = fitted_geometry(geometry(), frame, screen()->availableGeometry());
     if (fitted == geometry())

@@ -273,6 +273,8 @@ void tst_fix_window::fix_with_nothing_to_write_does_nothing()
         },
         [watch] { return *watch; });
     main_window_probe::fix_button(w)->click();
+    // A box the click opened would show at once; this only gives it the
+    // chance.
     QTest::qWait(200);
     *watch = false;
 

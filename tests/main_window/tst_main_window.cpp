@@ -28,11 +28,11 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -301,11 +301,7 @@ void tst_main_window::first_size_fits_the_screen()
     const QRect room = w->screen()->availableGeometry();
     if (room.height() >= 700)
         QSKIP("This screen has room for the whole window");
-    QVERIFY2(room.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                               .arg(w->frameGeometry().x())
-                                                               .arg(w->frameGeometry().y())
-                                                               .arg(w->frameGeometry().width())
-                                                               .arg(w->frameGeometry().height())));
+    QCOMPARE(room.intersected(w->frameGeometry()), w->frameGeometry());
     // It takes all the height there is, and can still be made that small.
     QCOMPARE(w->frameGeometry().height(), room.height());
     QCOMPARE(w->minimumSize(), w->size());
