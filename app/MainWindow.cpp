@@ -308,6 +308,9 @@ void MainWindow::on_button_load_images_clicked()
 #ifndef Q_OS_WIN
     dialog.setOption(QFileDialog::DontUseNativeDialog);
 #endif
+    // Spelled out in the type box, the 104 patterns would make the dialog
+    // several screens wide; they still filter the same.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setStyleSheet(plain_text_colours());
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -189,6 +189,7 @@ private slots:
     void dialog_choice_is_remembered();
     void dialog_lists_upper_case_extensions();
     void dialog_is_readable();
+    void dialog_fits_the_screen();
 };
 
 void tst_main_window::initTestCase()
@@ -727,6 +728,31 @@ void tst_main_window::dialog_is_readable()
         QVERIFY2(seen.contains(name), qPrintable(name));
     // The sizes and the labels were there too.
     QVERIFY(seen.size() > 2 * names.size());
+}
+
+void tst_main_window::dialog_fits_the_screen()
+{
+    MainWindow* w = make_window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    QRect room;
+    QRect frame;
+    QStringList filters;
+    answer_next_modal<QFileDialog>([&](QFileDialog* dialog) {
+        room = dialog->screen()->availableGeometry();
+        frame = dialog->frameGeometry();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    main_window_probe::load_button(w)->click();
+    QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                   .arg(frame.width())
+                                                   .arg(frame.height())
+                                                   .arg(room.width())
+                                                   .arg(room.height())));
+    // Every pattern still filters.
+    QCOMPARE(filters, QStringList{MainWindow::load_filter()});
 }
 
 int main(int argc, char* argv[])
