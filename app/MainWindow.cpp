@@ -6,10 +6,12 @@
 #include "dialog_settings.h"
 #include "drop_files_widget.h"
 #include "exif_cache.h"
+#include "fix_precheck.h"
 #include "paint_pacer.h"
 #include "table_data_model.h"
 #include "time_adjustment.h"
 #include "timestamp_fix.h"
+#include "window_fit.h"
 
 #include "qv/application_information.h"
 #include "qv/application_log.h"
@@ -24,6 +26,7 @@
 #include "qv/progress_dialog.h"
 #include "qv/resource_text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,11 +34,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -52,6 +57,17 @@ qv::button_dark* make_button(const QSize& size, const QString& tooltip, const QS
     button->setToolTip(tooltip);
     button->set_icon(icon, -1, -1, icon_highlight, icon_normal);
     return button;
+}
+
+// Qt's own dialogs keep the platform's colours, white file views among them,
+// but inherit the window's light text like every child: nearly unreadable.
+// This gives them the platform's text colours back, for Qt's plain look.
+QString plain_text_colours()
+{
+    const QPalette plain = QApplication::palette();
+    return QStringLiteral("* {color: %1;} *:disabled {color: %2;}")
+        .arg(plain.color(QPalette::Active, QPalette::Text).name(),
+             plain.color(QPalette::Disabled, QPalette::Text).name());
 }
 
 } // namespace
@@ -248,6 +264,30 @@ bool MainWindow::event(QEvent* event)
     return qv::main_window::event(event);
 }
 
+void MainWindow::showEvent(QShowEvent* event)
+{
+    if (!shown_before && !event->spontaneous()) {
+        shown_before = true;
+        fit_to_screen();
+    }
+    qv::main_window::showEvent(event);
+}
+
+void MainWindow::fit_to_screen()
+{
+    // The window exists on the platform by now, so its frame is known where
+    // the platform draws it. An X11 window manager adds its frame only after
+    // this, and places the framed window itself.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted = fitted_geometry(geometry(), frame, screen()->availableGeometry());
+    if (fitted == geometry())
+        return;
+    // The minimum holds where the screen has room for it; below that it
+    // would keep the window's lower part off-screen.
+    setMinimumSize(minimumSize().boundedTo(fitted.size()));
+    setGeometry(fitted);
+}
+
 // ---------------------------------------------------------------------------
 // Loading
 
@@ -261,14 +301,20 @@ QString MainWindow::load_filter()
 
 void MainWindow::on_button_load_images_clicked()
 {
+    QFileDialog dialog(this, tr("Select files"), last_load_path, load_filter());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     // Desktop file dialogs on Linux match filter patterns case-sensitively,
     // which would hide a camera's IMG_0001.JPG; Qt's own dialog does not.
-    QFileDialog::Options options;
 #ifndef Q_OS_WIN
-    options |= QFileDialog::DontUseNativeDialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
 #endif
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Select files"), last_load_path, load_filter(), nullptr, options);
+    // Spelled out in the type box, the 104 patterns would make the dialog
+    // several screens wide; they still filter the same.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setStyleSheet(plain_text_colours());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return;
     last_load_path = QFileInfo(files.first()).absolutePath();
@@ -373,6 +419,10 @@ void MainWindow::reset_table()
 void MainWindow::on_button_fix_time_clicked()
 {
     if (busy())
+        return;
+    // With no row to write, the fix would only strand its progress box and
+    // throw away the backups of the last fix.
+    if (fix_precheck::count(*model).writable == 0)
         return;
     busy_scope busy(this);
 

@@ -47,6 +47,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void load_files(QStringList filenames);
@@ -105,6 +106,9 @@ private:
     int busy_depth = 0;
     QList<QStringList> queued_loads;
     bool close_requested = false;
+    // Set by the first show, which fits the window to its screen; later
+    // shows keep the size the user has given it.
+    bool shown_before = false;
 
     void build_header();
     void setup_table();
@@ -116,6 +120,7 @@ private:
     void sync_sort_indicator(int column, Qt::SortOrder order);
     void read_last_load_path();
     void write_last_load_path();
+    void fit_to_screen();
     void run_queued_loads();
     void idle_again();
 

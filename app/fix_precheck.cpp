@@ -20,6 +20,7 @@ fix_precheck fix_precheck::count(const table_data_model& model)
         if (shifted.isValid() && shifted < limit)
             ++counts.early;
         if (recorded.isValid() && shifted.isValid()) {
+            ++counts.writable;
             const exif_tag_map tags = cache->tags.value(path);
             const bool has_iptc = tags.contains(QStringLiteral("IPTC:DateCreated"))
                                   || tags.contains(QStringLiteral("IPTC:TimeCreated"));

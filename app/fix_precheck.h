@@ -14,6 +14,8 @@ struct fix_precheck
     int unzoned = 0;
     // Rows whose new time lies before 1 January 1972.
     int early = 0;
+    // Rows with both times valid: the ones the fix writes.
+    int writable = 0;
 
     static fix_precheck count(const table_data_model& model);
 };

@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QGenericPlugin>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QShortcut>
 #include <QTableView>
 #include <QThread>
@@ -91,10 +92,15 @@ private:
                 return;
             }
             // Reads process events, so this runs during the load too: wait
-            // until the row count has settled.
+            // until the load's progress box has gone and the row count has
+            // settled. A row is counted before its file has been read, and
+            // the table is not painted while files load.
+            bool loading = false;
+            for (QProgressDialog* progress : window->findChildren<QProgressDialog*>())
+                loading = loading || progress->isVisible();
             const int rows = table && table->model() ? table->model()->rowCount() : 0;
-            if (rows == 0 || rows != last_rows || ++steady_polls < 10) {
-                if (rows != last_rows)
+            if (loading || rows == 0 || rows != last_rows || ++steady_polls < 10) {
+                if (loading || rows != last_rows)
                     steady_polls = 0;
                 last_rows = rows;
                 return;

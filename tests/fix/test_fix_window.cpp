@@ -135,7 +135,8 @@ private slots:
 
     void fix_keeps_changes_and_empties_the_window();
     void abort_changes_nothing();
-    void fix_of_an_empty_table_forgets_the_last_fix();
+    void fix_with_nothing_to_write_does_nothing_data();
+    void fix_with_nothing_to_write_does_nothing();
     void undo_changes_answer_restores_the_written_files();
     void undo_failure_keeps_the_button();
     void reset_empties_table_fields_and_cache();
@@ -227,17 +228,69 @@ void tst_fix_window::abort_changes_nothing()
     QCOMPARE(test_photos::read_dates(early), before);
 }
 
-void tst_fix_window::fix_of_an_empty_table_forgets_the_last_fix()
+void tst_fix_window::fix_with_nothing_to_write_does_nothing_data()
 {
-    const QString a = photo("empty_a.jpg");
-    QVERIFY(!a.isEmpty());
-    MainWindow* w = make_window();
-    fixed(w, {a});
-    QVERIFY(w->button_undo->isEnabled());
+    QTest::addColumn<bool>("fixed_before");
+    QTest::addColumn<bool>("row_without_time");
+    QTest::newRow("at start") << false << false;
+    // The fix empties the table, so a second click finds nothing.
+    QTest::newRow("after a fix") << true << false;
+    QTest::newRow("only a row without a time") << true << true;
+}
 
+void tst_fix_window::fix_with_nothing_to_write_does_nothing()
+{
+    QFETCH(bool, fixed_before);
+    QFETCH(bool, row_without_time);
+    const QString a = photo("nothing_a.jpg");
+    // A camera's placeholder for "no date", which ExifTool writes only as
+    // a raw value.
+    const QString blank = dir.filePath("nothing_blank.jpg");
+    QVERIFY(!a.isEmpty());
+    QVERIFY(test_photos::make(blank, {"-ExifIFD:DateTimeOriginal#=0000:00:00 00:00:00"}, ++made));
+    const dates before = test_photos::read_dates(a);
+
+    MainWindow* w = make_window();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (fixed_before)
+        fixed(w, {a});
+    if (row_without_time) {
+        load(w, {blank});
+        QVERIFY(!w->model->data(w->model->index(0, 1), Qt::UserRole).toDateTime().isValid());
+    }
+    type_offset(w, "lineedit_hour", QStringLiteral("2"));
+    const auto undo_before = w->undo_map.keys();
+    const bool undo_enabled = w->button_undo->isEnabled();
+    const QStringList rows_before = table_paths(w);
+
+    // Any box the click opens is recorded, and taken away again.
+    QStringList opened;
+    auto watch = std::make_shared<bool>(true);
+    answer_next_modal<QWidget>(
+        [&opened](QWidget* modal) {
+            opened << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        },
+        [watch] { return *watch; });
     main_window_probe::fix_button(w)->click();
-    QVERIFY(w->undo_map.isEmpty());
-    QVERIFY(!w->button_undo->isEnabled());
+    // A box the click opened would show at once; this only gives it the
+    // chance.
+    QTest::qWait(200);
+    *watch = false;
+
+    QCOMPARE(opened.join(", "), QString());
+    QVERIFY(!w->fix_progress->isVisible());
+    QCOMPARE(w->undo_map.keys(), undo_before);
+    QCOMPARE(w->button_undo->isEnabled(), undo_enabled);
+    // Nothing else is touched either: the rows and the typed offset stay.
+    QCOMPARE(table_paths(w), rows_before);
+    QCOMPARE(w->ui->widget_time_adjust->findChild<QLineEdit*>("lineedit_hour")->text(), QStringLiteral("2"));
+
+    if (fixed_before) {
+        w->button_undo->click();
+        QVERIFY(w->undo_map.isEmpty());
+        QCOMPARE(test_photos::read_dates(a), before);
+    }
 }
 
 void tst_fix_window::undo_changes_answer_restores_the_written_files()

@@ -11,6 +11,7 @@
 #include "exif_cache.h"
 #include "table_data_model.h"
 #include "time_adjustment.h"
+#include "window_fit.h"
 
 #include "qv/application.h"
 #include "qv/application_log.h"
@@ -20,23 +21,30 @@
 #include "qv/progress_dialog.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileOpenEvent>
 #include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(QMargins)
 
 // Reaches what the window keeps private.
 class main_window_probe
@@ -78,6 +86,49 @@ void drop_urls(QWidget* target, const QList<QUrl>& urls, bool post)
     }
 }
 
+// The contrast ratio of two colours as accessibility guidelines define it,
+// from 1 (the same) to 21 (black on white).
+double contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the text in a picture of it: its most frequent colour is
+// the background, and the pixel that stands out most from it is the text's
+// own colour (smoothed edges only come closer to the background).
+double text_contrast(const QImage& picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    double most = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        most = std::max(most, contrast(it.key(), background));
+    return most;
+}
+
+// Gives no file an icon, so that a picture of a file's name holds only text.
+class no_icons : public QFileIconProvider
+{
+public:
+    QIcon icon(IconType) const override { return {}; }
+    QIcon icon(const QFileInfo&) const override { return {}; }
+};
+
 } // namespace
 
 class tst_main_window : public QObject
@@ -114,6 +165,9 @@ private slots:
     void cleanup();
 
     void construction_state();
+    void first_geometry_data();
+    void first_geometry();
+    void first_size_fits_the_screen();
     void fonts();
     void images();
     void sort_indicator_follows_model();
@@ -134,6 +188,8 @@ private slots:
     void dialog_cancel_changes_nothing();
     void dialog_choice_is_remembered();
     void dialog_lists_upper_case_extensions();
+    void dialog_is_readable();
+    void dialog_fits_the_screen();
 };
 
 void tst_main_window::initTestCase()
@@ -199,9 +255,57 @@ void tst_main_window::construction_state()
     QCOMPARE(w->model->data(w->model->index(0, 1)).toString(),
              recorded.toString(w->ui->widget_datetime_format->current_format()));
 
-    // The window cannot be made smaller than its minimum.
+    // The window cannot be made smaller than its minimum (which a small
+    // screen may have lowered, see below).
     w->resize(400, 300);
-    QCOMPARE(w->size(), QSize(800, 600));
+    QCOMPARE(w->size(), w->minimumSize());
+}
+
+void tst_main_window::first_geometry_data()
+{
+    QTest::addColumn<QRect>("room");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("expected");
+    // A title bar and thin borders, as a desktop draws them.
+    const QMargins decorated(8, 31, 8, 8);
+    // Where it fits the window stays where the platform put it.
+    QTest::newRow("full HD") << QRect(0, 0, 1920, 1040) << decorated << QRect(26, 26, 800, 700);
+    QTest::newRow("just fits") << QRect(0, 0, 816, 739) << decorated << QRect(26, 26, 800, 700);
+    // A 1920 x 1080 laptop at 150 % and at 200 %, less a 40-pixel panel.
+    QTest::newRow("150 percent") << QRect(0, 0, 1280, 680) << decorated << QRect(240, 31, 800, 641);
+    QTest::newRow("200 percent") << QRect(0, 0, 960, 500) << decorated << QRect(80, 31, 800, 461);
+    QTest::newRow("second screen") << QRect(1920, 40, 700, 500) << QMargins() << QRect(1920, 40, 700, 500);
+    QTest::newRow("offscreen") << QRect(0, 0, 800, 600) << QMargins(2, 2, 2, 2) << QRect(2, 2, 796, 596);
+}
+
+void tst_main_window::first_geometry()
+{
+    QFETCH(QRect, room);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, expected);
+    // Where the platform would put the window, frame aside.
+    const QRect placed(26, 26, 800, 700);
+    const QRect fitted = fitted_geometry(placed, frame, room);
+    QCOMPARE(fitted, expected);
+    if (fitted != placed)
+        QVERIFY(room.contains(fitted.marginsAdded(frame)));
+}
+
+void tst_main_window::first_size_fits_the_screen()
+{
+    MainWindow* w = make_window();
+    QCOMPARE(w->size(), QSize(800, 700));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The offscreen screen has 800 x 600 pixels, less than the window wants.
+    const QRect room = w->screen()->availableGeometry();
+    if (room.height() >= 700)
+        QSKIP("This screen has room for the whole window");
+    QCOMPARE(room.intersected(w->frameGeometry()), w->frameGeometry());
+    // It takes all the height there is, and can still be made that small.
+    QCOMPARE(w->frameGeometry().height(), room.height());
+    QCOMPARE(w->minimumSize(), w->size());
 }
 
 void tst_main_window::fonts()
@@ -558,6 +662,97 @@ void tst_main_window::dialog_lists_upper_case_extensions()
     main_window_probe::load_button(w)->click();
     listed.sort();
     QCOMPARE(listed, (QStringList{"IMG_0001.JPG", "MVI_0002.MOV", "small.jpg"}));
+}
+
+void tst_main_window::dialog_is_readable()
+{
+    const QStringList names{"IMG_0001.JPG", "holiday.jpg", "scan.tif"};
+    for (const QString& name : names)
+        QVERIFY(!photo(QStringLiteral("readable/") + name).isEmpty());
+    QSettings().setValue(QStringLiteral("last_load_path"), dir.filePath(QStringLiteral("readable")));
+    MainWindow* w = make_window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The contrast of every file name, file size and label, each measured
+    // from a picture of the dialog.
+    QList<QPair<QString, double>> measured;
+    no_icons icons;
+    answer_next_modal<QFileDialog>([&](QFileDialog* dialog) {
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        dialog->setIconProvider(&icons);
+        QAbstractItemView* view = nullptr;
+        for (auto* candidate : dialog->findChildren<QAbstractItemView*>())
+            if ((candidate->objectName() == QLatin1String("listView")
+                 || candidate->objectName() == QLatin1String("treeView"))
+                && candidate->isVisible())
+                view = candidate;
+        QVERIFY(view);
+        const QModelIndex root = view->rootIndex();
+        // The folder and the sizes are read in the background.
+        const int columns = qobject_cast<QTreeView*>(view) ? 2 : 1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (view->model()->rowCount(root) != names.size())
+                    return false;
+                for (int row = 0; row < names.size(); ++row)
+                    for (int column = 0; column < columns; ++column)
+                        if (view->model()->index(row, column, root).data().toString().isEmpty())
+                            return false;
+                return true;
+            }(),
+            10000);
+        // Selected rows have colours of their own.
+        view->selectionModel()->clear();
+        const QImage shot = view->viewport()->grab().toImage();
+        for (int row = 0; row < names.size(); ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const QModelIndex index = view->model()->index(row, column, root);
+                const QRect cell = view->visualRect(index) & shot.rect();
+                QVERIFY(!cell.isEmpty());
+                measured.append({index.data().toString(), text_contrast(shot.copy(cell))});
+            }
+        }
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                measured.append({label->text(), text_contrast(label->grab().toImage())});
+    });
+    main_window_probe::load_button(w)->click();
+
+    QStringList seen;
+    for (const auto& [text, ratio] : qAsConst(measured)) {
+        seen << text;
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(text).arg(ratio, 0, 'f', 2)));
+    }
+    for (const QString& name : names)
+        QVERIFY2(seen.contains(name), qPrintable(name));
+    // The sizes and the labels were there too.
+    QVERIFY(seen.size() > 2 * names.size());
+}
+
+void tst_main_window::dialog_fits_the_screen()
+{
+    MainWindow* w = make_window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    QRect room;
+    QRect frame;
+    QStringList filters;
+    answer_next_modal<QFileDialog>([&](QFileDialog* dialog) {
+        room = dialog->screen()->availableGeometry();
+        frame = dialog->frameGeometry();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    main_window_probe::load_button(w)->click();
+    QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                   .arg(frame.width())
+                                                   .arg(frame.height())
+                                                   .arg(room.width())
+                                                   .arg(room.height())));
+    // Every pattern still filters.
+    QCOMPARE(filters, QStringList{MainWindow::load_filter()});
 }
 
 int main(int argc, char* argv[])

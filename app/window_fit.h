@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+// The geometry a window opens with: its own where the screen has room for
+// it, frame included; on a smaller screen (a small one, or one with a large
+// display scaling) shrunk to the room and placed inside it, so that no part
+// of it opens off-screen.
+//
+// `geometry` is the window's client area, `frame` its decoration as the
+// platform reports it and `room` the screen's available area. Returns the
+// client area to give the window: `geometry` itself when it fits, so that
+// the platform still places it.
+QRect fitted_geometry(const QRect& geometry, const QMargins& frame, const QRect& room);
