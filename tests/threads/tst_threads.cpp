@@ -186,6 +186,9 @@ void tst_threads::threaded_process_pieces_data()
     QTest::newRow("empty pieces at INT_MIN")
         << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN + 2, 0)) << true << 4 << INT_MIN
         << piece_list{QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN + 2, 0))};
+    QTest::newRow("no rows, by columns") << QRect(0, 0, 100, 0) << true << 4 << INT_MIN << piece_list{};
+    QTest::newRow("no columns, by rows") << QRect(0, 0, 0, 100) << false << 4 << INT_MIN << piece_list{};
+    QTest::newRow("negative height, by columns") << QRect(0, 0, 100, -5) << true << 4 << INT_MIN << piece_list{};
     QTest::newRow("more pieces than pool workers")
         << QRect(0, 0, 6, 1) << true << 6 << INT_MIN
         << piece_list{QRect(0, 0, 1, 1), QRect(1, 0, 1, 1), QRect(2, 0, 1, 1),
