@@ -367,6 +367,34 @@ void tst_threads::pool_worker_that_cannot_start()
 
 void tst_threads::pool_busy_never_idle_with_work_pending()
 {
+    // A task that no worker has taken keeps the pool busy.
+    {
+        qv::thread_pool<void> no_workers(0);
+        QVERIFY(!no_workers.busy());
+        no_workers.add_task([](qv::thread&) {});
+        QVERIFY(no_workers.busy());
+    }
+    // So does a task that runs with the queue empty, held there on a latch.
+    {
+        std::atomic<bool> started{false};
+        std::atomic<bool> release{false};
+        qv::thread_pool<void> one(1);
+        auto let_go = qScopeGuard([&] { release = true; });
+        one.add_task([&](qv::thread&) {
+            started = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(started.load(), 30000);
+        {
+            std::lock_guard<std::mutex> lock(one.mutex);
+            QVERIFY(one.tasks.empty());
+        }
+        QVERIFY(one.busy());
+        release = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!one.busy(), 30000);
+    }
+
     constexpr int producers = 3;
     constexpr int per_producer = 4000;
     constexpr int pause_every = 1000;
