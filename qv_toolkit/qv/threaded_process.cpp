@@ -35,6 +35,10 @@ struct pending_pieces
 // span more than INT_MAX lines, and every strip still lies inside it.
 std::vector<QRect> cut(const QRect& rect, bool by_columns, int n)
 {
+    // Every strip spans the whole rectangle across the cut, so none of them
+    // has a line when the rectangle has none in that direction.
+    if (rect.isEmpty())
+        return {};
     const int64_t first_line = by_columns ? rect.left() : rect.top();
     const int64_t last_line = by_columns ? rect.right() : rect.bottom();
     const int64_t size = (last_line - first_line + 1) / n;
@@ -77,7 +81,8 @@ void threaded_process(QRect rect, std::function<void(QRect)> fn, bool by_columns
     // Called from a task of the pool itself (a piece of an outer run among
     // them): queueing and waiting could leave every worker waiting for pieces
     // that no worker is free to run, and the outer run holds the mutex. This
-    // thread does the pieces itself, one after the other.
+    // thread does the pieces itself, one after the other, and without the
+    // mutex, so this run may overlap a run of another thread.
     if (default_thread_pool.on_worker_thread()) {
         for (const QRect& piece : cut(rect, by_columns, n))
             fn(piece);

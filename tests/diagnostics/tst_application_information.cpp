@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,16 +109,33 @@ public:
     QString root;
 };
 
+// Runs cmake (a script, a configure or a build) with these variables added
+// to the environment.
+bool run_cmake(const QStringList& args, const QMap<QString, QString>& variables = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        env.insert(it.key(), it.value());
+    // Not the jobs of a make that may be running this test.
+    for (const char* name : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"})
+        env.remove(name);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(HORALTO_CMAKE_COMMAND, args);
+    if (!p.waitForFinished(240000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning() << "cmake" << args << "failed:" << p.readAll();
+        return false;
+    }
+    return true;
+}
+
 // Runs the revision script on tree and returns the three revisions it wrote.
 QMap<QString, QString> run_revision_script(const QString& tree, const QString& header)
 {
-    QProcess p;
-    p.start(HORALTO_CMAKE_COMMAND, {"-DSOURCE_DIR=" + tree, "-DOUTPUT=" + header, QString("-DGIT=") + HORALTO_GIT_COMMAND,
-                                    "-P", QString(HORALTO_SOURCE_DIR) + "/scripts/component_revisions.cmake"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << "script failed:" << p.readAllStandardError();
+    if (!run_cmake({"-DSOURCE_DIR=" + tree, "-DOUTPUT=" + header, QString("-DGIT=") + HORALTO_GIT_COMMAND, "-P",
+                    QString(HORALTO_SOURCE_DIR) + "/scripts/component_revisions.cmake"}))
         return {};
-    }
     QFile f(header);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -155,18 +173,20 @@ QMap<QString, QString> build_time_values()
 // Runs the build-time script at a fixed moment in a given zone.
 bool run_build_time_script(const QString& header, qint64 epoch, const QString& zone)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("SOURCE_DATE_EPOCH", QString::number(epoch));
-    env.insert("TZ", zone);
-    p.setProcessEnvironment(env);
-    p.start(HORALTO_CMAKE_COMMAND,
-            {"-DOUTPUT=" + header, "-P", QString(HORALTO_SOURCE_DIR) + "/scripts/build_time.cmake"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << "script failed:" << p.readAllStandardError();
-        return false;
+    return run_cmake({"-DOUTPUT=" + header, "-P", QString(HORALTO_SOURCE_DIR) + "/scripts/build_time.cmake"},
+                     {{"SOURCE_DATE_EPOCH", QString::number(epoch)}, {"TZ", zone}});
+}
+
+// The compilers on this machine, by their paths; the first two that differ.
+QStringList two_compilers()
+{
+    QStringList found;
+    for (const char* name : {"c++", "clang++", "g++"}) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty() && !found.contains(path))
+            found.append(path);
     }
-    return true;
+    return found.mid(0, 2);
 }
 
 } // namespace
@@ -183,6 +203,8 @@ private slots:
     void revision_script();
     void revision_script_outside_a_checkout();
     void build_time_follows_the_revisions();
+    void build_time_follows_the_compiler_and_flags_data();
+    void build_time_follows_the_compiler_and_flags();
     void build_time_script_data();
     void build_time_script();
     void shortcut_from_another_window();
@@ -356,6 +378,53 @@ void tst_application_information::build_time_follows_the_revisions()
     const qint64 stamped = build_time_values().value("BUILD_TIME_T").toLongLong(&number);
     QVERIFY(number);
     QVERIFY2(stamped >= written, qPrintable(QString("stamped %1, revisions written %2").arg(stamped).arg(written)));
+}
+
+void tst_application_information::build_time_follows_the_compiler_and_flags_data()
+{
+    QTest::addColumn<QStringList>("change"); // cache entries of the second configure
+    QTest::addColumn<bool>("stamped_again");
+
+    QTest::newRow("nothing changed") << QStringList() << false;
+    QTest::newRow("compile flags") << QStringList{"-DCMAKE_CXX_FLAGS=-O1"} << true;
+    QTest::newRow("build type") << QStringList{"-DCMAKE_BUILD_TYPE=Debug"} << true;
+    QTest::newRow("compile options") << QStringList{"-DPROBE_OPTIONS=-fno-inline"} << true;
+    const QStringList compilers = two_compilers();
+    if (compilers.size() == 2)
+        QTest::newRow("another compiler") << QStringList{"-DCMAKE_CXX_COMPILER=" + compilers[1]} << true;
+}
+
+void tst_application_information::build_time_follows_the_compiler_and_flags()
+{
+    QFETCH(QStringList, change);
+    QFETCH(bool, stamped_again);
+
+    const QStringList compilers = two_compilers();
+    if (compilers.isEmpty())
+        QSKIP("no C++ compiler found");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString build = dir.filePath("build");
+    // Another compiler starts a new cache, which keeps no other entry: the
+    // first configure sets none but the compiler, so that change is the
+    // compiler's alone.
+    const QStringList configure{"-S", QString(HORALTO_TEST_DATA_DIR) + "/build_time_probe", "-B", build,
+                                "-DCMAKE_CXX_COMPILER=" + compilers[0]};
+    const qint64 first = 1000000000;
+    const qint64 second = 2000000000;
+    QVERIFY(run_cmake(configure));
+    QVERIFY(run_cmake({"--build", build}, {{"SOURCE_DATE_EPOCH", QString::number(first)}}));
+    const QString header = build + "/build_time.h";
+    QCOMPARE(generated_values(header).value("BUILD_TIME_T"), QString::number(first));
+    const QFileInfo library(build + "/libprobe.so");
+    QVERIFY(library.exists());
+    const QDateTime linked = library.lastModified();
+
+    QVERIFY(run_cmake(configure + change));
+    QVERIFY(run_cmake({"--build", build}, {{"SOURCE_DATE_EPOCH", QString::number(second)}}));
+    QCOMPARE(generated_values(header).value("BUILD_TIME_T"), QString::number(stamped_again ? second : first));
+    if (!stamped_again)
+        QCOMPARE(QFileInfo(library.filePath()).lastModified(), linked); // nothing rebuilt
 }
 
 void tst_application_information::build_time_script_data()

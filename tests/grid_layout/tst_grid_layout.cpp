@@ -59,6 +59,7 @@ enum class leak_script
     one_spanning_cell,
     adds_and_empty_cells,
     random_adds,
+    kept_copies_placed_again,
 };
 
 using place_script = std::vector<place_step>;
@@ -555,14 +556,19 @@ void tst_grid_layout::replaced_cell_background()
     host.resize(200, 100);
     auto* grid_layout = new qt::layout(&host, 0, false);
     qt::background.value = "background-color:red;";
-    auto background_at = [&](int column) { return grid_layout->cells.at(qt::cell_position{column, 0}).background; };
+    auto background_at = [&](int column) -> QWidget* {
+        return grid_layout->cells.at(qt::cell_position{column, 0}).background;
+    };
 
-    // One styled cell shown at two positions.
-    qt::cell styled(new QWidget);
-    styled.set(qt::options(&qt::background));
-    QPointer<QWidget> shared = styled.background;
-    grid_layout->add_at(styled, 0, 0, false);
-    grid_layout->add_at(styled, 1, 0, false);
+    // One styled cell shown at two positions, and kept nowhere else.
+    QPointer<QWidget> shared;
+    {
+        qt::cell styled(new QWidget);
+        styled.set(qt::options(&qt::background));
+        shared = styled.background;
+        grid_layout->add_at(styled, 0, 0, false);
+        grid_layout->add_at(styled, 1, 0, false);
+    }
     grid_layout->setGeometry(QRect());
 
     // Replacing one of them leaves the other its background as it was.
@@ -584,7 +590,54 @@ void tst_grid_layout::replaced_cell_background()
     restyled.set(qt::options(&qt::background));
     grid_layout->add_at(restyled, 0, 0, false);
     QVERIFY(!shared);
-    QCOMPARE(background_at(0), restyled.background);
+    QCOMPARE(background_at(0), static_cast<QWidget*>(restyled.background));
+
+    // A copy the caller kept outlives the cell it was placed as: off the
+    // host while nothing shows it, styled as before, and placed again.
+    QPointer<QWidget> kept;
+    {
+        qt::cell mine;
+        mine.set(qt::options(&qt::background));
+        kept = mine.background;
+        grid_layout->add_at(mine, 2, 0, false);
+        grid_layout->setGeometry(QRect());
+        QCOMPARE(kept->parentWidget(), &host);
+        qt::cell other_styled;
+        other_styled.set(qt::options(&qt::background));
+        grid_layout->add_at(other_styled, 2, 0, false);
+        QVERIFY(kept);
+        QVERIFY(!kept->parentWidget());
+        QCOMPARE(kept->styleSheet(), QString("background-color:red;"));
+        grid_layout->add_at(mine, 1, 0, false);
+        host.resize(201, 100);
+        grid_layout->setGeometry(QRect());
+        QCOMPARE(background_at(1), kept.data());
+        QCOMPARE(kept->parentWidget(), &host);
+        QCOMPARE(kept->styleSheet(), QString("background-color:red;"));
+    }
+    // The layout's cell is the last to hold it now.
+    QVERIFY(kept);
+    grid_layout->add_at(restyled, 1, 0, false);
+    QVERIFY(!kept);
+
+    // A kept copy whose background went with its host reads none, and gets
+    // another where it is placed next.
+    qt::cell outliving;
+    outliving.set(qt::options(&qt::background));
+    {
+        QWidget other_host;
+        other_host.resize(100, 100);
+        auto* other_layout = new qt::layout(&other_host, 0, false);
+        other_layout->add_at(outliving, 0, 0, false);
+        other_layout->setGeometry(QRect());
+        QCOMPARE(outliving.background->parentWidget(), &other_host);
+    }
+    QVERIFY(!outliving.background);
+    grid_layout->add_at(outliving, 2, 0, false);
+    host.resize(200, 100);
+    grid_layout->setGeometry(QRect());
+    QVERIFY(background_at(2));
+    QCOMPARE(background_at(2)->parentWidget(), &host);
 }
 
 void tst_grid_layout::no_widget_leak_after_many_reflows_data()
@@ -593,6 +646,7 @@ void tst_grid_layout::no_widget_leak_after_many_reflows_data()
     QTest::newRow("one cell spanning 3 x 2") << int(leak_script::one_spanning_cell);
     QTest::newRow("adds with empty cells placed over them") << int(leak_script::adds_and_empty_cells);
     QTest::newRow("random adds and spans") << int(leak_script::random_adds);
+    QTest::newRow("kept copies placed again after a styled replacement") << int(leak_script::kept_copies_placed_again);
 }
 
 void tst_grid_layout::no_widget_leak_after_many_reflows()
@@ -663,6 +717,30 @@ void tst_grid_layout::no_widget_leak_after_many_reflows()
                 } else {
                     add_content(span(random), span(random));
                 }
+                lay_out();
+                verify_bounded(i);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            break;
+        }
+        case leak_script::kept_copies_placed_again: {
+            // The caller's own cells, each placed, replaced by a cell with a
+            // background of its own, and placed again beside it.
+            qt::background.value = "background-color:red;";
+            std::vector<qt::cell> kept(4);
+            for (qt::cell& c : kept)
+                c.set(qt::options(&qt::background));
+            for (int i = 0; i < 200; ++i) {
+                qt::cell& mine = kept[size_t(i) % kept.size()];
+                const int column = i % 5;
+                const int row = i % 7;
+                grid_layout->add_at(mine, column, row, false);
+                lay_out();
+                qt::cell other_styled;
+                other_styled.set(qt::options(&qt::background));
+                grid_layout->add_at(other_styled, column, row, false);
+                grid_layout->add_at(mine, (column + 1) % 5, row, false);
                 lay_out();
                 verify_bounded(i);
                 if (QTest::currentTestFailed())

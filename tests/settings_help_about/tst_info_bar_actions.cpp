@@ -309,11 +309,11 @@ void tst_info_bar_actions::help_page()
     QVERIFY(text.contains("background-color: #222222"));
     if (lang == "de") {
         QVERIFY(text.contains("Tastenk&uuml;rzel"));
-        QVERIFY(text.contains("Strg + Q oder Alt + F4"));
+        QVERIFY(text.contains("Alt + F4</td><td>Programm beenden"));
         QVERIFY(bytes.contains("f\xc3\xbcr")); // "für" in UTF-8
     } else {
         QVERIFY(text.contains("Keyboard Shortcuts"));
-        QVERIFY(text.contains("Ctrl + O</td><td>Load images"));
+        QVERIFY(text.contains("Alt + F4</td><td>Quit the application"));
     }
     QCOMPARE(QFileInfo(cache_folder()).permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther),
              QFileDevice::Permissions());

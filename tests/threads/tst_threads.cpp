@@ -186,6 +186,9 @@ void tst_threads::threaded_process_pieces_data()
     QTest::newRow("empty pieces at INT_MIN")
         << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN + 2, 0)) << true << 4 << INT_MIN
         << piece_list{QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN + 2, 0))};
+    QTest::newRow("no rows, by columns") << QRect(0, 0, 100, 0) << true << 4 << INT_MIN << piece_list{};
+    QTest::newRow("no columns, by rows") << QRect(0, 0, 0, 100) << false << 4 << INT_MIN << piece_list{};
+    QTest::newRow("negative height, by columns") << QRect(0, 0, 100, -5) << true << 4 << INT_MIN << piece_list{};
     QTest::newRow("more pieces than pool workers")
         << QRect(0, 0, 6, 1) << true << 6 << INT_MIN
         << piece_list{QRect(0, 0, 1, 1), QRect(1, 0, 1, 1), QRect(2, 0, 1, 1),
@@ -364,6 +367,34 @@ void tst_threads::pool_worker_that_cannot_start()
 
 void tst_threads::pool_busy_never_idle_with_work_pending()
 {
+    // A task that no worker has taken keeps the pool busy.
+    {
+        qv::thread_pool<void> no_workers(0);
+        QVERIFY(!no_workers.busy());
+        no_workers.add_task([](qv::thread&) {});
+        QVERIFY(no_workers.busy());
+    }
+    // So does a task that runs with the queue empty, held there on a latch.
+    {
+        std::atomic<bool> started{false};
+        std::atomic<bool> release{false};
+        qv::thread_pool<void> one(1);
+        auto let_go = qScopeGuard([&] { release = true; });
+        one.add_task([&](qv::thread&) {
+            started = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(started.load(), 30000);
+        {
+            std::lock_guard<std::mutex> lock(one.mutex);
+            QVERIFY(one.tasks.empty());
+        }
+        QVERIFY(one.busy());
+        release = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!one.busy(), 30000);
+    }
+
     constexpr int producers = 3;
     constexpr int per_producer = 4000;
     constexpr int pause_every = 1000;

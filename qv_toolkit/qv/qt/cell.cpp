@@ -54,11 +54,8 @@ QWidget* cell::widget()
 
 QWidget* cell::get_background()
 {
-    if (!background) {
-        background = new QWidget(layout ? layout->parentWidget() : nullptr);
-        if (layout)
-            layout->watch(background);
-    }
+    if (!background)
+        background = shared_widget(new QWidget(layout ? layout->parentWidget() : nullptr));
     return background;
 }
 

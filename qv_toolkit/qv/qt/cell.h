@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qv/qt/option.h"
+#include "qv/qt/shared_widget.h"
 
 #include <QLayoutItem>
 
@@ -12,7 +13,9 @@ class layout;
 
 // One content widget on a qv::qt::layout grid, with margins, paddings, an
 // optional fixed size, spans, a pixel offset and a background widget behind
-// it. Copies share the content and the background widget.
+// it. Copies share the content and the background widget; the background
+// lives as long as a copy holds it, so a copy kept by the caller can be
+// placed again after the layout has replaced the cell it was placed as.
 class cell : public QLayoutItem
 {
 public:
@@ -28,9 +31,10 @@ public:
     QWidget* widget() override;
 
     // The background widget is made when first needed, so a cell that never
-    // shows one leaves no widget behind. Made here, it belongs to the layout's
-    // parent widget when the cell is placed in a layout that has one, and
-    // otherwise to the caller until a layout positions the cell.
+    // shows one leaves no widget behind. Made here, its parent is the layout's
+    // parent widget when the cell is placed in a layout that has one; none
+    // until a layout positions the cell otherwise. The last copy of the cell
+    // deletes it.
     QWidget* get_background();
     void set_margin(float value);
     void set_padding(float value);
@@ -45,7 +49,7 @@ public:
     }
 
     bool occupied = false;
-    QWidget* background = nullptr;
+    shared_widget background;
     QWidget* content = nullptr;
     float margin_left = -1, margin_right = -1, margin_top = -1, margin_bottom = -1;
     float padding_left = 0, padding_right = 0, padding_top = 0, padding_bottom = 0;

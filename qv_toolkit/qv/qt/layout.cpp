@@ -43,14 +43,9 @@ layout::layout(int wrap, bool fill_by_column)
 layout::~layout()
 {
     tearing_down = true;
-    std::vector<QWidget*> orphans;
     for (auto& [position, c] : cells) {
         if (current_cell == &c)
             current_cell = nullptr;
-        // Backgrounds that never reached a parent widget have no other owner.
-        if (c.background && !c.background->parentWidget()
-            && std::find(orphans.begin(), orphans.end(), c.background) == orphans.end())
-            orphans.push_back(c.background);
     }
     for (auto entry = cell_registry.begin(); entry != cell_registry.end();) {
         if (entry->second && entry->second->layout == this)
@@ -58,8 +53,12 @@ layout::~layout()
         else
             ++entry;
     }
-    for (QWidget* orphan : orphans)
-        delete orphan;
+    // Backgrounds that only these cells hold go with them. The parent widget
+    // tells its layout, still this one, of every child it loses, and the
+    // layout looks through its cells then: they must be out of its reach
+    // before they go.
+    std::map<cell_position, cell> leaving;
+    leaving.swap(cells);
 }
 
 bool layout::is_free(int column, int row) const
@@ -126,8 +125,6 @@ void layout::forget(QObject* gone)
     for (auto& [position, c] : cells) {
         if (c.content == gone)
             c.content = nullptr;
-        if (c.background == gone)
-            c.background = nullptr;
     }
     const auto entry = cell_registry.find(static_cast<QWidget*>(gone));
     if (entry != cell_registry.end() && entry->second && entry->second->layout == this)
@@ -148,19 +145,24 @@ bool layout::background_elsewhere(const QWidget* background, const cell_position
 void layout::hand_over_background(cell& replaced, cell& incoming, const cell_position& position)
 {
     QWidget* old = replaced.background;
-    if (!old || old == incoming.background || background_elsewhere(old, position))
+    if (!old || old == incoming.background)
         return;
-    replaced.background = nullptr;
+    if (replaced.background.shared()) {
+        // A copy the caller kept may place it again, so it stays whole. Until
+        // then no cell here shows it, and it leaves the parent rather than
+        // stand in the grid where nothing accounts for it.
+        if (!background_elsewhere(old, position) && old->parentWidget() == parentWidget())
+            old->setParent(nullptr);
+        return;
+    }
+    // Only the replaced cell holds it: without a taker it goes with that cell.
     if (!incoming.background) {
-        // Reflow replaces every span filler on each run; a replacement that
-        // brought no background would get a new one on the next geometry
-        // pass and leave this one on the parent for good. It comes unstyled,
-        // as a new one would.
+        // Reflow replaces every span filler on each run; handing the
+        // background on spares making a new one on the next geometry pass.
+        // It comes unstyled, as a new one would.
         if (!old->styleSheet().isEmpty())
             old->setStyleSheet(QString());
-        incoming.background = old;
-    } else {
-        delete old;
+        incoming.background = replaced.background;
     }
 }
 
@@ -176,7 +178,6 @@ void layout::store(cell& c, int column, int row)
     // may hold.
     cell& stored = cells.insert_or_assign(cell_position{column, row}, c).first->second;
     watch(stored.content);
-    watch(stored.background);
     if (stored.content)
         cell_registry[stored.content] = &stored;
 }
@@ -225,8 +226,8 @@ void layout::reflow()
     // whole grid for other users of each replaced background would make a
     // reflow quadratic. The cells placed here bring no background, so a
     // background can only become less shared on the way, never more: the
-    // set taken here errs towards keeping a widget, never towards taking one
-    // that another cell still shows.
+    // set taken here errs towards leaving a widget on the parent, never
+    // towards taking one away that another cell still shows.
     shared_backgrounds.clear();
     QSet<const QWidget*> seen;
     for (const auto& [position, c] : cells) {

@@ -54,7 +54,7 @@ public:
     int count() const override;
     QSize sizeHint() const override;
 
-    // Forgets the widget in every cell once it is destroyed.
+    // Forgets the content widget in every cell once it is destroyed.
     void watch(QWidget* widget);
 
     std::map<cell_position, cell> cells;
@@ -83,7 +83,8 @@ private:
     // Whether a cell at another position than `except` shows this background.
     bool background_elsewhere(const QWidget* background, const cell_position& except) const;
     // The background of a cell about to be replaced goes to its replacement
-    // when that has none, and is deleted when nothing else shows it.
+    // when nothing else holds it and the replacement has none; a background
+    // that only copies outside this layout still hold leaves the parent.
     void hand_over_background(cell& replaced, cell& incoming, const cell_position& position);
     void adopt(QWidget* widget);
     void forget(QObject* gone);
