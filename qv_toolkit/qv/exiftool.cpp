@@ -303,7 +303,7 @@ private:
     exiftool_process* make_process(const QString& program, const QStringList& arguments,
                                    const QProcessEnvironment& environment);
     void retire_process(bool kill_now);
-    bool end_process(QProcess* target, bool in_flight);
+    bool end_process(exiftool_process* target, bool in_flight);
     bool end_writers(const QList<exiftool_process*>& writers);
     void let_go(exiftool_process* writer);
     static QByteArray execute_line(int id);
@@ -470,7 +470,7 @@ bool exiftool_worker::shutdown()
 {
     // A retired process may still be finishing a write that timed out, and
     // the current one may have a write in flight: either may be copying a
-    // rewritten file back over a photo, which terminate and kill cut short.
+    // rewritten file back over a photo, which a kill cuts short.
     const bool writing = busy && !queue.isEmpty() && queue.first().operation == QLatin1String("write");
     QList<exiftool_process*> writers = retiring;
     if (writing)
@@ -537,15 +537,17 @@ void exiftool_worker::let_go(exiftool_process* writer)
     delete writer;
 }
 
-bool exiftool_worker::end_process(QProcess* target, bool in_flight)
+bool exiftool_worker::end_process(exiftool_process* target, bool in_flight)
 {
     static const char* const sig = "bool qv::exiftool_worker::shutdown()";
     const int limit = in_flight ? 5 : 25;
     const int wait_ms = exiftool_seam::shutdown_wait_ms(in_flight);
     // A command in flight first gets the whole grace time of the ladder,
-    // and only then do terminate and kill follow. A process that was writing
+    // and only then do SIGINT and kill follow. A process that was writing
     // comes here only once it has ended or been let go (its replacement has
-    // not started), so the ladder never signals a writer.
+    // not started), so the ladder never signals a writer. SIGTERM would not
+    // do: the process ignores it. SIGINT ends a process that is not writing
+    // at once.
     const int grace_attempts = in_flight ? limit : 0;
     const int last = grace_attempts + (in_flight ? 2 : limit);
     int attempt = 0;
@@ -563,8 +565,8 @@ bool exiftool_worker::end_process(QProcess* target, bool in_flight)
         if (attempt < grace_attempts) {
             // still within the grace time of a command in flight: no signal yet
         } else if (attempt < last - 1) {
-            qCDebug(exiftool_category, "%s: Sending termination signal to process.", sig);
-            target->terminate();
+            qCDebug(exiftool_category, "%s: Sending interrupt signal to process.", sig);
+            target->interrupt();
         } else {
             qCDebug(exiftool_category, "%s: Sending kill signal to process.", sig);
             target->kill();

@@ -14,7 +14,9 @@
 #   -fake-critical=MS   spend MS milliseconds as ExifTool spends its copy-back
 #                       of a rewritten file: SIGINT is held back until the end
 #                       of it, and then ends the process before it answers
-# SIGINT otherwise ends the process at once, as it ends ExifTool.
+# SIGINT otherwise ends the process at once, as it ends ExifTool. SIGTERM
+# ends it too, unless it was ignored when the process started: like ExifTool,
+# it then survives it (noted as "term ignored PID").
 # Environment: FAKE_EXIFTOOL_LOG (events appended to this file),
 # FAKE_EXIFTOOL_STUBBORN=1 (ignore the end command, SIGTERM and SIGINT). The log
 # notes "early input N" when the next command arrived before N was answered,
@@ -36,7 +38,7 @@ sub note {
 
 note("start $$");
 note("hash seed " . ($ENV{PERL_HASH_SEED} // 'unset') . " perturb " . ($ENV{PERL_PERTURB_KEYS} // 'unset'));
-if ($stubborn) {
+if ($stubborn || ($SIG{TERM} // '') eq 'IGNORE') {
     $SIG{TERM} = sub { note("term ignored $$"); };
 } else {
     $SIG{TERM} = sub { note("term"); exit 143; };

@@ -320,7 +320,9 @@ private slots:
         // copy is done. Terminate or kill would cut the copy short, and the
         // shutdown does not wait for the copy either.
         QFETCH(bool, retired);
-        qv::exiftool_seam::set_shutdown_waits(10, 30);
+        // The writer's grace is short; the idle replacement has all the time
+        // it needs to end on its end command.
+        qv::exiftool_seam::set_shutdown_waits(60000, 30);
         qv::exiftool::init();
         QVERIFY(run("-warm\n").ok);
         std::unique_ptr<qv::exif_response> r(
@@ -341,13 +343,13 @@ private slots:
         qv::exiftool::shutdown(false);
         lines = take_captured();
         QVERIFY2(process_table::alive(writer), "the writer was ended or waited for");
-        QVERIFY(lines.contains(QStringLiteral(
-            "bool qv::exiftool_worker::shutdown(): Sending interrupt signal to process %1.").arg(writer)));
+        // SIGINT to the writer is the one signal sent.
+        QCOMPARE(lines.filter(QStringLiteral("Sending ")),
+                 QStringList{QStringLiteral(
+                     "bool qv::exiftool_worker::shutdown(): Sending interrupt signal to process %1.").arg(writer)});
         QVERIFY(lines.contains(QStringLiteral(
             "bool qv::exiftool_worker::shutdown(): Leaving exiftool process %1 to finish its write on its own.")
                                    .arg(writer)));
-        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal")).size(), 0);
-        QCOMPARE(lines.filter(QStringLiteral("Sending kill signal")).size(), 0);
 
         // The copy runs to its end; then the held-back SIGINT ends the process.
         QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(writer), 30000);
@@ -547,11 +549,13 @@ private slots:
 
         qv::exiftool::shutdown(false);
         const QStringList lines = take_captured();
-        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal to process.")).size(), 24);
+        // SIGTERM would not end ExifTool, which ignores it; SIGINT does.
+        QCOMPARE(lines.filter(QStringLiteral("Sending interrupt signal to process.")).size(), 24);
         QCOMPARE(lines.filter(QStringLiteral("Sending kill signal to process.")).size(), 1);
         QVERIFY(lines.contains(QStringLiteral("bool qv::exiftool_worker::shutdown(): Did 25 iterations, state: 0")));
         QVERIFY(lines.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Ok")));
-        QVERIFY(fake_log().filter(QStringLiteral("term ignored")).size() >= 1);
+        QVERIFY(fake_log().filter(QStringLiteral("int ignored")).size() >= 1);
+        QVERIFY(fake_log().filter(QStringLiteral("term ignored")).isEmpty());
     }
 
     void shutdown_ladder_with_command_in_flight()
@@ -570,10 +574,10 @@ private slots:
         const QStringList lines = take_captured();
         // The whole grace time (5 waits) passes before the first signal.
         QVERIFY(clock.elapsed() >= 5 * 30);
-        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal to process.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("Sending interrupt signal to process.")).size(), 1);
         QCOMPARE(lines.filter(QStringLiteral("Sending kill signal to process.")).size(), 1);
         const int first_signal = lines.indexOf(QStringLiteral(
-            "bool qv::exiftool_worker::shutdown(): Sending termination signal to process."));
+            "bool qv::exiftool_worker::shutdown(): Sending interrupt signal to process."));
         QVERIFY(first_signal >= 0);
         QVERIFY(lines.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Ok")));
     }
