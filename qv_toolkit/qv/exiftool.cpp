@@ -270,6 +270,9 @@ public:
         std::shared_ptr<exif_response_link> response;
         int id = -1;
         QByteArray data;
+        // A read goes to a second process when the first ended without
+        // answering it; it is not sent a third time.
+        bool resent = false;
     };
 
     exiftool_worker();
@@ -320,6 +323,9 @@ private:
     QList<exiftool_process*> retiring;
     QList<task> queue;
     bool busy = false;
+    // Set once the shutdown has begun: a read that a process ending now did
+    // not answer is given up, not sent again.
+    bool shutting_down = false;
     QByteArray marker;
     QByteArray output;
     int scan_from = 0;
@@ -468,6 +474,7 @@ bool exiftool_worker::start()
 
 bool exiftool_worker::shutdown()
 {
+    shutting_down = true;
     // A retired process may still be finishing a write that timed out, and
     // the current one may have a write in flight: either may be copying a
     // rewritten file back over a photo, which a kill cuts short.
@@ -888,11 +895,22 @@ void exiftool_worker::on_finished(int exit_code, QProcess::ExitStatus status)
         process->readAllStandardOutput();
         process->readAllStandardError();
     }
-    // No marker can arrive for a command in flight now: fail it at once, so
-    // its caller is not left waiting for the time-out, and let the next
-    // command restart the process.
-    if (busy)
-        fail_current_task("void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus)", "exiftool ended");
+    // No marker can arrive for a command in flight now. A read goes once
+    // more to the restarted process: it may have been sent just as the
+    // process died, unseen yet by this worker. A write is never repeated,
+    // since the first one may have changed the file; it fails at once, so
+    // its caller is not left waiting for the time-out.
+    static const char* const sig = "void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus)";
+    if (busy && !shutting_down && !queue.first().resent && queue.first().operation != QLatin1String("write")) {
+        task& current = queue.first();
+        current.resent = true;
+        busy = false;
+        marker.clear();
+        qCWarning(exiftool_category, "%s: Sending %s task %d again: exiftool ended.", sig,
+                  current.operation.toUtf8().constData(), current.id);
+    } else if (busy) {
+        fail_current_task(sig, "exiftool ended");
+    }
     output.clear();
     scan_from = 0;
     if (!queue.isEmpty())

@@ -130,10 +130,9 @@ int main(int argc, char** argv)
             return 2;
         for (const qint64 pid : report_children()) {
             ::kill(pid_t(pid), SIGKILL);
-            // Reaped means the bridge has seen it end.
-            char state = 0;
-            qint64 parent = 0;
-            while (process_table::status(pid, state, parent))
+            // Ended, whether or not the bridge has seen it yet: a read that
+            // goes into the dead process is sent again to a new one.
+            while (process_table::alive(pid))
                 QThread::msleep(5);
         }
         if (!read())

@@ -9,6 +9,8 @@
 #   -fake-value-marker  add a tag value that holds the ready text
 #   -fake-crlf          end the ready line with "\r\n"
 #   -fake-die           exit without answering
+#   -fake-die-once=PATH exit without answering unless PATH exists, which it
+#                       creates: the first process dies, the next one answers
 #   -fake-partial-die   print the argument lines, then exit without the ready line
 #   -fake-hang          never answer
 #   -fake-critical=MS   spend MS milliseconds as ExifTool spends its copy-back
@@ -96,6 +98,13 @@ while (defined(my $line = next_line())) {
         my %has = map { $_ => 1 } @cmd;
         my ($sleep) = map { /^-fake-sleep=(\d+)$/ ? $1 : () } @cmd;
         if ($has{'-fake-die'}) { note("die $id"); exit 3; }
+        my ($once) = map { /^-fake-die-once=(.+)$/ ? $1 : () } @cmd;
+        if (defined $once && !-e $once) {
+            open(my $mark, '>', $once) or die "cannot create $once";
+            close($mark);
+            note("die $id");
+            exit 3;
+        }
         if ($has{'-fake-partial-die'}) {
             my $i = 0;
             print "-Arg:" . $i++ . "=$_\n" for @cmd;
