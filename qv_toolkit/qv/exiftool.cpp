@@ -577,7 +577,10 @@ bool exiftool_worker::end_process(exiftool_process* target, bool in_flight)
         } else {
             qCDebug(exiftool_category, "%s: Sending kill signal to process.", sig);
             target->kill();
-            target->waitForFinished(wait_ms);
+            // A killed process cannot refuse to end, but on a busy machine
+            // its end may be seen later than one wait of the ladder: the
+            // shutdown would call it still running.
+            target->waitForFinished(qMax(wait_ms, 5000));
         }
         ++attempt;
     }
