@@ -30,41 +30,42 @@ timestamp_fix::timestamp_fix(QWidget* dialog_parent, table_data_model& model, QP
 {
 }
 
-bool timestamp_fix::ask(const QString& text, const QString& yes_text, const QString& no_text) const
+QMessageBox::StandardButton timestamp_fix::ask(const QString& text, const QString& yes_text,
+                                               const QString& no_text) const
 {
     return qv::message_box::question_yes_no(dialog_parent, tr("Continue?"), text, yes_text, no_text,
-                                            QMessageBox::NoButton)
-           != QMessageBox::No;
+                                            QMessageBox::NoButton);
 }
 
 bool timestamp_fix::confirm() const
 {
     const fix_precheck counts = fix_precheck::count(model);
-    const QString go_on = tr("Continue");
-    const QString abort = tr("Abort");
+    // Only the button goes on. A question closed without an answer (the
+    // application quitting under it, on SIGTERM for one) must not rewrite
+    // every file, with an undo set that is gone once the program ends.
+    const auto go_on = [this](const QString& text) {
+        return ask(text, tr("Continue"), tr("Abort")) == QMessageBox::Yes;
+    };
 
     if (model.alter_timezone) {
         return counts.cr3 == 0
-               || ask(tr("Trying to alter/set timezone of %1 CR3 images.\nThe CR3 format does not support timezone "
-                         "information.\nAll other values except the timezone will work normally.")
-                          .arg(counts.cr3),
-                      go_on, abort);
+               || go_on(tr("Trying to alter/set timezone of %1 CR3 images.\nThe CR3 format does not support timezone "
+                           "information.\nAll other values except the timezone will work normally.")
+                            .arg(counts.cr3));
     }
     if (counts.unzoned > 0
-        && !ask(tr("%1 files do not have any timezone information set and you have not specified a timezone to "
-                   "use.\nIf you continue your computers local timezone will be used.\n\nWarning: Adding the "
-                   "timezone to an image can not be undone.")
-                    .arg(counts.unzoned),
-                go_on, abort))
+        && !go_on(tr("%1 files do not have any timezone information set and you have not specified a timezone to "
+                     "use.\nIf you continue your computers local timezone will be used.\n\nWarning: Adding the "
+                     "timezone to an image can not be undone.")
+                      .arg(counts.unzoned)))
         return false;
     if (counts.early > 0
-        && !ask(tr("%1 files would be assigned a recording time prior to the 1st of January 1972 00:00:00.\nThe "
-                   "files system time can't be altered to times before this point.\nIf you continue the files "
-                   "date/time according to your operating system might not be correct (i.e. displayed as a date "
-                   "in the future or simply stuck at the 1st of January 1972).\nThe EXIF timestamps can handle "
-                   "this situation and dates prior to the 1st of January 1972 00:00:00 will be saved correctly.")
-                    .arg(counts.early),
-                go_on, abort))
+        && !go_on(tr("%1 files would be assigned a recording time prior to the 1st of January 1972 00:00:00.\nThe "
+                     "files system time can't be altered to times before this point.\nIf you continue the files "
+                     "date/time according to your operating system might not be correct (i.e. displayed as a date "
+                     "in the future or simply stuck at the 1st of January 1972).\nThe EXIF timestamps can handle "
+                     "this situation and dates prior to the 1st of January 1972 00:00:00 will be saved correctly.")
+                      .arg(counts.early)))
         return false;
     return true;
 }
@@ -182,7 +183,8 @@ bool timestamp_fix::keep_changes(const QStringList& failed) const
     const QString text = tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in "
                             "the other files")
                              .arg(QString::number(failed.size()), failed.join(QLatin1Char('\n')));
-    return ask(text, tr("Keep changes"), tr("Undo Changes"));
+    // Closed without an answer it keeps them: keeping writes nothing.
+    return ask(text, tr("Keep changes"), tr("Undo Changes")) != QMessageBox::No;
 }
 
 void timestamp_fix::undo()

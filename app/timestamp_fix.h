@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QMap>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -59,7 +60,8 @@ private:
     // The file as the final message lists it, with the reason where the
     // user can act on it.
     QString listed(const QString& path, row_result result) const;
-    bool ask(const QString& text, const QString& yes_text, const QString& no_text) const;
+    // The button clicked; another value when the question was closed without one.
+    QMessageBox::StandardButton ask(const QString& text, const QString& yes_text, const QString& no_text) const;
 
     QWidget* dialog_parent;
     table_data_model& model;

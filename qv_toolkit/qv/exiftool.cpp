@@ -270,6 +270,9 @@ public:
         std::shared_ptr<exif_response_link> response;
         int id = -1;
         QByteArray data;
+        // A read goes to a second process when the first ended without
+        // answering it; it is not sent a third time.
+        bool resent = false;
     };
 
     exiftool_worker();
@@ -303,7 +306,7 @@ private:
     exiftool_process* make_process(const QString& program, const QStringList& arguments,
                                    const QProcessEnvironment& environment);
     void retire_process(bool kill_now);
-    bool end_process(QProcess* target, bool in_flight);
+    bool end_process(exiftool_process* target, bool in_flight);
     bool end_writers(const QList<exiftool_process*>& writers);
     void let_go(exiftool_process* writer);
     static QByteArray execute_line(int id);
@@ -320,6 +323,9 @@ private:
     QList<exiftool_process*> retiring;
     QList<task> queue;
     bool busy = false;
+    // Set once the shutdown has begun: a read that a process ending now did
+    // not answer is given up, not sent again.
+    bool shutting_down = false;
     QByteArray marker;
     QByteArray output;
     int scan_from = 0;
@@ -468,9 +474,10 @@ bool exiftool_worker::start()
 
 bool exiftool_worker::shutdown()
 {
+    shutting_down = true;
     // A retired process may still be finishing a write that timed out, and
     // the current one may have a write in flight: either may be copying a
-    // rewritten file back over a photo, which terminate and kill cut short.
+    // rewritten file back over a photo, which a kill cuts short.
     const bool writing = busy && !queue.isEmpty() && queue.first().operation == QLatin1String("write");
     QList<exiftool_process*> writers = retiring;
     if (writing)
@@ -537,15 +544,17 @@ void exiftool_worker::let_go(exiftool_process* writer)
     delete writer;
 }
 
-bool exiftool_worker::end_process(QProcess* target, bool in_flight)
+bool exiftool_worker::end_process(exiftool_process* target, bool in_flight)
 {
     static const char* const sig = "bool qv::exiftool_worker::shutdown()";
     const int limit = in_flight ? 5 : 25;
     const int wait_ms = exiftool_seam::shutdown_wait_ms(in_flight);
     // A command in flight first gets the whole grace time of the ladder,
-    // and only then do terminate and kill follow. A process that was writing
+    // and only then do SIGINT and kill follow. A process that was writing
     // comes here only once it has ended or been let go (its replacement has
-    // not started), so the ladder never signals a writer.
+    // not started), so the ladder never signals a writer. SIGTERM would not
+    // do: the process ignores it. SIGINT ends a process that is not writing
+    // at once.
     const int grace_attempts = in_flight ? limit : 0;
     const int last = grace_attempts + (in_flight ? 2 : limit);
     int attempt = 0;
@@ -563,12 +572,15 @@ bool exiftool_worker::end_process(QProcess* target, bool in_flight)
         if (attempt < grace_attempts) {
             // still within the grace time of a command in flight: no signal yet
         } else if (attempt < last - 1) {
-            qCDebug(exiftool_category, "%s: Sending termination signal to process.", sig);
-            target->terminate();
+            qCDebug(exiftool_category, "%s: Sending interrupt signal to process.", sig);
+            target->interrupt();
         } else {
             qCDebug(exiftool_category, "%s: Sending kill signal to process.", sig);
             target->kill();
-            target->waitForFinished(wait_ms);
+            // A killed process cannot refuse to end, but on a busy machine
+            // its end may be seen later than one wait of the ladder: the
+            // shutdown would call it still running.
+            target->waitForFinished(qMax(wait_ms, 5000));
         }
         ++attempt;
     }
@@ -886,11 +898,22 @@ void exiftool_worker::on_finished(int exit_code, QProcess::ExitStatus status)
         process->readAllStandardOutput();
         process->readAllStandardError();
     }
-    // No marker can arrive for a command in flight now: fail it at once, so
-    // its caller is not left waiting for the time-out, and let the next
-    // command restart the process.
-    if (busy)
-        fail_current_task("void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus)", "exiftool ended");
+    // No marker can arrive for a command in flight now. A read goes once
+    // more to the restarted process: it may have been sent just as the
+    // process died, unseen yet by this worker. A write is never repeated,
+    // since the first one may have changed the file; it fails at once, so
+    // its caller is not left waiting for the time-out.
+    static const char* const sig = "void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus)";
+    if (busy && !shutting_down && !queue.first().resent && queue.first().operation != QLatin1String("write")) {
+        task& current = queue.first();
+        current.resent = true;
+        busy = false;
+        marker.clear();
+        qCWarning(exiftool_category, "%s: Sending %s task %d again: exiftool ended.", sig,
+                  current.operation.toUtf8().constData(), current.id);
+    } else if (busy) {
+        fail_current_task(sig, "exiftool ended");
+    }
     output.clear();
     scan_from = 0;
     if (!queue.isEmpty())

@@ -46,9 +46,18 @@ void exiftool_process::setupChildProcess()
     sigemptyset(&action.sa_mask);
     action.sa_handler = SIG_DFL;
     ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
     action.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &action, nullptr);
+    // ExifTool shares the program's process group, so whatever signals the
+    // whole group reaches it too: a shell's `kill %1` or a logout (SIGTERM),
+    // a closed terminal (SIGHUP), Ctrl-\ (SIGQUIT). At their defaults they
+    // end it at once, also halfway through copying a rewritten file back
+    // over a photo. Ignored they stay so across exec, and ExifTool does not
+    // take them back: it then ends only by its end command, SIGINT (held
+    // back until such a copy is done) or a kill from the program.
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+    ::sigaction(SIGQUIT, &action, nullptr);
     sigset_t interrupt_only;
     sigemptyset(&interrupt_only);
     sigaddset(&interrupt_only, SIGINT);

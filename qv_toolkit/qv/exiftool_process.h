@@ -10,6 +10,8 @@ namespace qv {
 // otherwise poll for more, forever; SIGINT, unlike SIGTERM, lets it finish
 // copying a rewritten file back over the photo before it exits. The process
 // must therefore be started from a thread that lives as long as the bridge.
+// On Unix it ignores SIGTERM, SIGHUP and SIGQUIT, which would cut such a copy
+// short: it ends through its end command, SIGINT, or a kill by the program.
 class exiftool_process : public QProcess
 {
 public:

@@ -16,6 +16,10 @@
 //   kill-while-copying   the same, but SIGKILL itself instead
 //   term                 as the application: read the photo, print "ready"
 //                        and run the event loop until SIGTERM ends it
+//   write-until-signal   as the application: from the event loop, write a
+//                        date into the photo, print "written <outcome>", and
+//                        run on until a signal ends the program; the test
+//                        sends it while ExifTool copies the photo back
 // Standard output: "exiftool <pid>" per child seen before the end, then, for
 // the modes that quit, "left <pid>" per child still running after exec()
 // returned. Exit code: 0 when no child is left (or, while copying, when the
@@ -65,6 +69,13 @@ QDateTime modified(const QString& file)
     return info.lastModified();
 }
 
+exif_tag_map new_date()
+{
+    exif_tag_map tags;
+    tags.insert(QStringLiteral("EXIF:DateTimeOriginal"), QStringLiteral("2022:03:04 05:06:07"));
+    return tags;
+}
+
 // Starts a write that times out while ExifTool is still at it, and returns
 // once ExifTool has begun to copy the rewritten file back over the photo.
 bool write_until_copying(const QString& photo)
@@ -72,9 +83,7 @@ bool write_until_copying(const QString& photo)
     qv::exiftool_seam::set_request_timeout(100);
     qv::exiftool_seam::set_shutdown_waits(0, 1);
     const QDateTime before = modified(photo);
-    exif_tag_map tags;
-    tags.insert(QStringLiteral("EXIF:DateTimeOriginal"), QStringLiteral("2022:03:04 05:06:07"));
-    if (qv::exiftool::write_tags_outcome(photo, tags) != qv::exif_write_outcome::unknown)
+    if (qv::exiftool::write_tags_outcome(photo, new_date()) != qv::exif_write_outcome::unknown)
         return false;
     qv::exiftool_seam::set_request_timeout(0);
     // The temporary file is written first; the photo itself changes only
@@ -98,7 +107,7 @@ int main(int argc, char** argv)
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString photo = QString::fromLocal8Bit(argv[2]);
     std::unique_ptr<QCoreApplication> app;
-    if (mode == QLatin1String("term"))
+    if (mode == QLatin1String("term") || mode == QLatin1String("write-until-signal"))
         app = std::make_unique<qv::application<QWidget>>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -121,10 +130,9 @@ int main(int argc, char** argv)
             return 2;
         for (const qint64 pid : report_children()) {
             ::kill(pid_t(pid), SIGKILL);
-            // Reaped means the bridge has seen it end.
-            char state = 0;
-            qint64 parent = 0;
-            while (process_table::status(pid, state, parent))
+            // Ended, whether or not the bridge has seen it yet: a read that
+            // goes into the dead process is sent again to a new one.
+            while (process_table::alive(pid))
                 QThread::msleep(5);
         }
         if (!read())
@@ -152,15 +160,24 @@ int main(int argc, char** argv)
 
     const bool copying = mode == QLatin1String("quit-while-copying");
     const bool term = mode == QLatin1String("term");
+    const bool write = mode == QLatin1String("write-until-signal");
     if (copying) {
         if (!write_until_copying(photo))
             return 2;
+    } else if (write) {
+        qv::exiftool::init();
     } else if ((mode != QLatin1String("quit") && !term) || !read()) {
         return 2;
     }
     report_children();
 
-    if (term) {
+    if (write) {
+        QTimer::singleShot(0, app.get(), [&photo] {
+            const qv::exif_write_outcome outcome = qv::exiftool::write_tags_outcome(photo, new_date());
+            std::printf("written %d\n", int(outcome));
+            std::fflush(stdout);
+        });
+    } else if (term) {
         std::printf("ready\n");
         std::fflush(stdout);
     } else {

@@ -9,12 +9,16 @@
 #   -fake-value-marker  add a tag value that holds the ready text
 #   -fake-crlf          end the ready line with "\r\n"
 #   -fake-die           exit without answering
+#   -fake-die-once=PATH exit without answering unless PATH exists, which it
+#                       creates: the first process dies, the next one answers
 #   -fake-partial-die   print the argument lines, then exit without the ready line
 #   -fake-hang          never answer
 #   -fake-critical=MS   spend MS milliseconds as ExifTool spends its copy-back
 #                       of a rewritten file: SIGINT is held back until the end
 #                       of it, and then ends the process before it answers
-# SIGINT otherwise ends the process at once, as it ends ExifTool.
+# SIGINT otherwise ends the process at once, as it ends ExifTool. SIGTERM
+# ends it too, unless it was ignored when the process started: like ExifTool,
+# it then survives it (noted as "term ignored PID").
 # Environment: FAKE_EXIFTOOL_LOG (events appended to this file),
 # FAKE_EXIFTOOL_STUBBORN=1 (ignore the end command, SIGTERM and SIGINT). The log
 # notes "early input N" when the next command arrived before N was answered,
@@ -36,7 +40,7 @@ sub note {
 
 note("start $$");
 note("hash seed " . ($ENV{PERL_HASH_SEED} // 'unset') . " perturb " . ($ENV{PERL_PERTURB_KEYS} // 'unset'));
-if ($stubborn) {
+if ($stubborn || ($SIG{TERM} // '') eq 'IGNORE') {
     $SIG{TERM} = sub { note("term ignored $$"); };
 } else {
     $SIG{TERM} = sub { note("term"); exit 143; };
@@ -94,6 +98,13 @@ while (defined(my $line = next_line())) {
         my %has = map { $_ => 1 } @cmd;
         my ($sleep) = map { /^-fake-sleep=(\d+)$/ ? $1 : () } @cmd;
         if ($has{'-fake-die'}) { note("die $id"); exit 3; }
+        my ($once) = map { /^-fake-die-once=(.+)$/ ? $1 : () } @cmd;
+        if (defined $once && !-e $once) {
+            open(my $mark, '>', $once) or die "cannot create $once";
+            close($mark);
+            note("die $id");
+            exit 3;
+        }
         if ($has{'-fake-partial-die'}) {
             my $i = 0;
             print "-Arg:" . $i++ . "=$_\n" for @cmd;

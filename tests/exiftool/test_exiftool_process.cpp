@@ -2,12 +2,16 @@
 
 #include "qv/exiftool.h"
 
+#include "process_table.h"
+
+#include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 class test_exiftool_process : public QObject
@@ -95,6 +99,26 @@ private slots:
         QVERIFY2(seen.first() == QLatin1String("first comment") || seen.first() == QLatin1String("second comment"),
                  qPrintable(seen.first()));
         QCOMPARE(seen.filter(seen.first()).size(), seen.size());
+    }
+
+    void read_as_exiftool_has_just_ended()
+    {
+        // Killed while idle, then a read at once: the read may go into the
+        // dead process before the bridge has seen it end. Several rounds, so
+        // that both orders come up.
+        qv::exiftool::init();
+        for (int round = 0; round < 8; ++round) {
+            const int i = round % files.size();
+            QVERIFY(!qv::exiftool::read_tags(files[i], true, false).isEmpty());
+            const QList<qint64> running = process_table::running_children(QCoreApplication::applicationPid());
+            QCOMPARE(running.size(), 1);
+            QCOMPARE(::kill(pid_t(running.first()), SIGKILL), 0);
+
+            const int next = (round + 1) % files.size();
+            const exif_tag_map tags = qv::exiftool::read_tags(files[next], true, false);
+            QCOMPARE(tags.value(QStringLiteral("System:FileName")), QStringLiteral("photo_%1.jpg").arg(next));
+            QCOMPARE(tags.value(QStringLiteral("File:ImageWidth")), QString::number(8 + next));
+        }
     }
 
     void many_requests_in_order()

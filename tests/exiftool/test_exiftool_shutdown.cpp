@@ -5,7 +5,9 @@
 
 #include "process_table.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -13,8 +15,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +50,33 @@ void start_child(QProcess& child, const QString& mode, const QString& photo)
     child.start(QStringLiteral(QUIT_CHILD), {mode, photo});
 }
 
+// The ExifTool processes the child reported, each once.
+QList<qint64> reported_pids(const QString& output)
+{
+    QList<qint64> pids;
+    auto seen = QRegularExpression(QStringLiteral("^exiftool (\\d+)$"), QRegularExpression::MultilineOption)
+                    .globalMatch(output);
+    while (seen.hasNext()) {
+        const qint64 pid = seen.next().captured(1).toLongLong();
+        if (!pids.contains(pid))
+            pids << pid;
+    }
+    return pids;
+}
+
+// Started as a shell starts a job: in a process group of its own, which a
+// signal to the job reaches as a whole. SIGQUIT leaves no core file.
+class job_process : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        ::setpgid(0, 0);
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+    }
+};
+
 child_run run_child(const QString& mode, const QString& photo)
 {
     child_run run;
@@ -58,14 +90,54 @@ child_run run_child(const QString& mode, const QString& photo)
     run.output = out + QLatin1Char('\n') + QString::fromLocal8Bit(child.readAllStandardError());
     run.status = child.exitStatus();
     run.exit_code = child.exitCode();
-    auto seen = QRegularExpression(QStringLiteral("^exiftool (\\d+)$"), QRegularExpression::MultilineOption)
-                    .globalMatch(out);
-    while (seen.hasNext()) {
-        const qint64 pid = seen.next().captured(1).toLongLong();
-        if (!run.pids.contains(pid))
-            run.pids << pid;
-    }
+    run.pids = reported_pids(out);
     return run;
+}
+
+QDateTime modified(const QString& file)
+{
+    QFileInfo info(file);
+    info.setCaching(false);
+    return info.lastModified();
+}
+
+const QByteArray end_mark("-- end of the large photo --");
+
+// A JPEG followed by a trailer of 300 MB, which ExifTool keeps, so that
+// copying a rewritten photo back takes a while. It ends in `end_mark`.
+// Empty when it could not be made.
+QString large_photo(const QTemporaryDir& dir)
+{
+    const QString photo = dir.filePath(QStringLiteral("large.jpg"));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    if (!image.save(photo, "JPEG"))
+        return QString();
+    QFile file(photo);
+    if (!file.open(QIODevice::Append))
+        return QString();
+    const QByteArray block(1 << 20, '\0');
+    for (int i = 0; i < 300; ++i)
+        if (file.write(block) != block.size())
+            return QString();
+    return file.write(end_mark) == end_mark.size() ? photo : QString();
+}
+
+// Whole: the new, longer file to its last byte, with the new date, and no
+// temporary file beside it.
+void verify_whole(const QString& photo, qint64 original_size, const QString& output)
+{
+    QVERIFY2(!QFile::exists(photo + QStringLiteral("_exiftool_tmp")), qPrintable(output));
+    QFile file(photo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.size() > original_size, qPrintable(output));
+    QVERIFY(file.seek(file.size() - end_mark.size()));
+    QCOMPARE(file.readAll(), end_mark);
+    file.close();
+    QProcess tool;
+    tool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-EXIF:DateTimeOriginal"), photo});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.readAllStandardOutput().trimmed(), QByteArray("2022:03:04 05:06:07"));
 }
 
 bool any_alive(const QList<qint64>& pids)
@@ -113,11 +185,7 @@ private slots:
         QVERIFY2(child.exitCode() == 0, qPrintable(both));
 
         // The child had an ExifTool, and it is gone, not orphaned.
-        QList<qint64> pids;
-        auto seen = QRegularExpression(QStringLiteral("^exiftool (\\d+)$"), QRegularExpression::MultilineOption)
-                        .globalMatch(out);
-        while (seen.hasNext())
-            pids << seen.next().captured(1).toLongLong();
+        const QList<qint64> pids = reported_pids(out);
         QCOMPARE(pids.size(), 1);
         QVERIFY2(!process_table::alive(pids.first()), qPrintable(both));
 
@@ -149,11 +217,7 @@ private slots:
                                      || child.state() == QProcess::NotRunning,
                                  60000);
         QVERIFY2(out.contains("ready\n"), out.constData());
-        reaper left;
-        auto seen = QRegularExpression(QStringLiteral("^exiftool (\\d+)$"), QRegularExpression::MultilineOption)
-                        .globalMatch(QString::fromLocal8Bit(out));
-        while (seen.hasNext())
-            left.pids << seen.next().captured(1).toLongLong();
+        reaper left{reported_pids(QString::fromLocal8Bit(out))};
         QCOMPARE(left.pids.size(), 1);
 
         child.terminate();
@@ -210,21 +274,8 @@ private slots:
         QFETCH(QString, mode);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString photo = dir.filePath(QStringLiteral("large.jpg"));
-        const QByteArray end_mark("-- end of the large photo --");
-        {
-            QImage image(64, 48, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            QVERIFY(image.save(photo, "JPEG"));
-            // A trailer after the image, which ExifTool keeps, makes the
-            // photo large enough for the copy back to take a while.
-            QFile file(photo);
-            QVERIFY(file.open(QIODevice::Append));
-            const QByteArray block(1 << 20, '\0');
-            for (int i = 0; i < 300; ++i)
-                QCOMPARE(file.write(block), qint64(block.size()));
-            QCOMPARE(file.write(end_mark), qint64(end_mark.size()));
-        }
+        const QString photo = large_photo(dir);
+        QVERIFY(!photo.isEmpty());
         const qint64 original_size = QFileInfo(photo).size();
 
         const child_run run = run_child(mode, photo);
@@ -235,19 +286,69 @@ private slots:
         // The retired writer and its replacement.
         QVERIFY2(run.pids.size() == 2, qPrintable(run.output));
         QTRY_VERIFY2_WITH_TIMEOUT(!any_alive(run.pids), qPrintable(run.output), 120000);
+        verify_whole(photo, original_size, run.output);
+    }
 
-        QVERIFY2(!QFile::exists(photo + QStringLiteral("_exiftool_tmp")), qPrintable(run.output));
-        // Whole: the new, longer file to its last byte, with the new date.
-        QFile file(photo);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(file.size() > original_size, qPrintable(run.output));
-        QVERIFY(file.seek(file.size() - end_mark.size()));
-        QCOMPARE(file.readAll(), end_mark);
-        file.close();
-        QProcess tool;
-        tool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-EXIF:DateTimeOriginal"), photo});
-        QVERIFY(tool.waitForFinished(60000));
-        QCOMPARE(tool.readAllStandardOutput().trimmed(), QByteArray("2022:03:04 05:06:07"));
+    void signal_to_the_job_in_a_copy_back_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGQUIT") << int(SIGQUIT);
+    }
+
+    void signal_to_the_job_in_a_copy_back()
+    {
+        // A shell's `kill %1` or a logout (SIGTERM), a closed terminal
+        // (SIGHUP) and Ctrl-\ (SIGQUIT) reach every process of the job, the
+        // program's ExifTool too, which may be copying a rewritten photo
+        // back. SIGTERM quits the program in order; the other two end it, and
+        // its ExifTool then gets SIGINT. Either way the photo stays whole.
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString photo = large_photo(dir);
+        QVERIFY(!photo.isEmpty());
+        const qint64 original_size = QFileInfo(photo).size();
+        const QDateTime before = modified(photo);
+
+        job_process child;
+        start_child(child, QStringLiteral("write-until-signal"), photo);
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).contains("exiftool ")
+                                     || child.state() == QProcess::NotRunning,
+                                 60000);
+        reaper left{reported_pids(QString::fromLocal8Bit(out))};
+        QVERIFY2(left.pids.size() == 1, out.constData());
+        const qint64 exiftool = left.pids.first();
+
+        // ExifTool writes the new photo into a temporary file first; the
+        // photo itself changes once the copy back has begun. Stopped there,
+        // it is held in the copy back for as long as the test needs.
+        QElapsedTimer clock;
+        clock.start();
+        while (modified(photo) == before && clock.elapsed() < 120000)
+            QThread::usleep(200);
+        QCOMPARE(::kill(pid_t(exiftool), SIGSTOP), 0);
+        const bool copying = QFile::exists(photo + QStringLiteral("_exiftool_tmp")) && modified(photo) != before;
+        QCOMPARE(::kill(-pid_t(child.processId()), signal), 0);
+        QCOMPARE(::kill(pid_t(exiftool), SIGCONT), 0);
+        QVERIFY2(copying, "ExifTool was not held in its copy back");
+
+        QVERIFY(child.waitForFinished(120000));
+        out += child.readAllStandardOutput();
+        const QString output = QString::fromLocal8Bit(out) + QLatin1Char('\n')
+                               + QString::fromLocal8Bit(child.readAllStandardError());
+        if (signal == SIGTERM) {
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+            QVERIFY2(output.contains(QStringLiteral("written 0\n")), qPrintable(output));
+            QVERIFY2(output.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Ok")),
+                     qPrintable(output));
+        } else {
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit, qPrintable(output));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(!any_alive(left.pids), qPrintable(output), 120000);
+        verify_whole(photo, original_size, output);
     }
 };
 

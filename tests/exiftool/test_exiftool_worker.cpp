@@ -206,6 +206,8 @@ private slots:
 
     void process_ends_with_command_in_flight()
     {
+        // Every process this read reaches dies on it: it goes to a second
+        // one, and then fails without waiting for its time-out.
         qv::exiftool::init();
         QElapsedTimer clock;
         clock.start();
@@ -223,10 +225,15 @@ private slots:
         QCOMPARE(dead.code, qv::exif_error::failed);
         QVERIFY2(clock.elapsed() < 5000, "the request waited for its time-out");
         QCOMPARE(finished_on, QList<QThread*>{QThread::currentThread()});
-        QVERIFY(take_captured().contains(QStringLiteral("void qv::exiftool_worker::on_finished(int, "
-                                                        "QProcess::ExitStatus): Giving up read task %1: exiftool "
-                                                        "ended.")
-                                             .arg(r->id)));
+        const QStringList lines = take_captured();
+        QVERIFY(lines.contains(QStringLiteral("void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus): "
+                                              "Sending read task %1 again: exiftool ended.")
+                                   .arg(r->id)));
+        QVERIFY(lines.contains(QStringLiteral("void qv::exiftool_worker::on_finished(int, "
+                                              "QProcess::ExitStatus): Giving up read task %1: exiftool "
+                                              "ended.")
+                                   .arg(r->id)));
+        QCOMPARE(fake_log().filter(QStringLiteral("die %1").arg(r->id)).size(), 2);
 
         // The next command restarts the process and completes.
         const answer next = run("-next\n");
@@ -242,6 +249,41 @@ private slots:
         const QString expected = QStringLiteral("In stdout: '-Arg:0=-fake-partial-die'.");
         QStringList lines;
         QTRY_VERIFY((lines += take_captured()).contains(expected));
+    }
+
+    void command_unanswered_as_exiftool_ends_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("read") << "read";
+        QTest::newRow("write") << "write";
+    }
+
+    void command_unanswered_as_exiftool_ends()
+    {
+        // The process ends on the command without answering it, as one that
+        // died just before the command was sent: a read goes once more, to
+        // a new process; a write may have changed the file and is not
+        // repeated.
+        QFETCH(QString, operation);
+        const bool read = operation == QLatin1String("read");
+        qv::exiftool::init();
+        const QByteArray data =
+            "-fake-die-once=" + dir.filePath(QStringLiteral("died %1").arg(operation)).toUtf8() + "\n";
+        std::unique_ptr<qv::exif_response> r(qv::exiftool::start_task(QString(), operation, data));
+        QCOMPARE(r->wait(60000), read);
+        const QString sent = QStringLiteral("command %1").arg(r->id);
+        QCOMPARE(fake_log().filter(sent).size(), read ? 2 : 1);
+        QCOMPARE(fake_log().filter(QStringLiteral("start ")).size(), read ? 2 : 1);
+        const QStringList lines = take_captured();
+        if (read) {
+            QCOMPARE(r->result_bytes, "-Arg:0=" + data.trimmed() + "\n");
+        } else {
+            QCOMPARE(r->error_code(), qv::exif_error::failed);
+            QVERIFY(lines.contains(QStringLiteral("void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus): "
+                                                  "Giving up write task %1: exiftool ended.")
+                                       .arg(r->id)));
+        }
+        QCOMPARE(lines.filter(QStringLiteral("again")).size(), read ? 1 : 0);
     }
 
     void hung_read_is_retired()
@@ -320,7 +362,9 @@ private slots:
         // copy is done. Terminate or kill would cut the copy short, and the
         // shutdown does not wait for the copy either.
         QFETCH(bool, retired);
-        qv::exiftool_seam::set_shutdown_waits(10, 30);
+        // The writer's grace is short; the idle replacement has all the time
+        // it needs to end on its end command.
+        qv::exiftool_seam::set_shutdown_waits(60000, 30);
         qv::exiftool::init();
         QVERIFY(run("-warm\n").ok);
         std::unique_ptr<qv::exif_response> r(
@@ -341,13 +385,13 @@ private slots:
         qv::exiftool::shutdown(false);
         lines = take_captured();
         QVERIFY2(process_table::alive(writer), "the writer was ended or waited for");
-        QVERIFY(lines.contains(QStringLiteral(
-            "bool qv::exiftool_worker::shutdown(): Sending interrupt signal to process %1.").arg(writer)));
+        // SIGINT to the writer is the one signal sent.
+        QCOMPARE(lines.filter(QStringLiteral("Sending ")),
+                 QStringList{QStringLiteral(
+                     "bool qv::exiftool_worker::shutdown(): Sending interrupt signal to process %1.").arg(writer)});
         QVERIFY(lines.contains(QStringLiteral(
             "bool qv::exiftool_worker::shutdown(): Leaving exiftool process %1 to finish its write on its own.")
                                    .arg(writer)));
-        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal")).size(), 0);
-        QCOMPARE(lines.filter(QStringLiteral("Sending kill signal")).size(), 0);
 
         // The copy runs to its end; then the held-back SIGINT ends the process.
         QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(writer), 30000);
@@ -547,11 +591,13 @@ private slots:
 
         qv::exiftool::shutdown(false);
         const QStringList lines = take_captured();
-        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal to process.")).size(), 24);
+        // SIGTERM would not end ExifTool, which ignores it; SIGINT does.
+        QCOMPARE(lines.filter(QStringLiteral("Sending interrupt signal to process.")).size(), 24);
         QCOMPARE(lines.filter(QStringLiteral("Sending kill signal to process.")).size(), 1);
         QVERIFY(lines.contains(QStringLiteral("bool qv::exiftool_worker::shutdown(): Did 25 iterations, state: 0")));
         QVERIFY(lines.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Ok")));
-        QVERIFY(fake_log().filter(QStringLiteral("term ignored")).size() >= 1);
+        QVERIFY(fake_log().filter(QStringLiteral("int ignored")).size() >= 1);
+        QVERIFY(fake_log().filter(QStringLiteral("term ignored")).isEmpty());
     }
 
     void shutdown_ladder_with_command_in_flight()
@@ -570,10 +616,14 @@ private slots:
         const QStringList lines = take_captured();
         // The whole grace time (5 waits) passes before the first signal.
         QVERIFY(clock.elapsed() >= 5 * 30);
-        QCOMPARE(lines.filter(QStringLiteral("Sending termination signal to process.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("Sending interrupt signal to process.")).size(), 1);
         QCOMPARE(lines.filter(QStringLiteral("Sending kill signal to process.")).size(), 1);
+        // Ended by the shutdown, the read is not sent again.
+        QVERIFY(lines.contains(QStringLiteral("void qv::exiftool_worker::on_finished(int, QProcess::ExitStatus): "
+                                              "Giving up read task %1: exiftool ended.")
+                                   .arg(r->id)));
         const int first_signal = lines.indexOf(QStringLiteral(
-            "bool qv::exiftool_worker::shutdown(): Sending termination signal to process."));
+            "bool qv::exiftool_worker::shutdown(): Sending interrupt signal to process."));
         QVERIFY(first_signal >= 0);
         QVERIFY(lines.contains(QStringLiteral("static void qv::exiftool::shutdown(bool): Worker shutdown: Ok")));
     }

@@ -21,6 +21,8 @@
 #include <QMimeData>
 #include <QtTest>
 
+#include <csignal>
+
 class main_window_probe
 {
 public:
@@ -143,6 +145,8 @@ private slots:
     void nothing_runs_inside_a_fix();
     void nothing_runs_inside_an_undo();
     void close_during_fix_waits();
+    void question_ended_by_a_signal_changes_nothing_data();
+    void question_ended_by_a_signal_changes_nothing();
 };
 
 void tst_fix_window::initTestCase()
@@ -441,6 +445,79 @@ void tst_fix_window::close_during_fix_waits()
     // The close follows once the fix has ended.
     QTRY_VERIFY(guard.isNull());
     delete model;
+}
+
+void tst_fix_window::question_ended_by_a_signal_changes_nothing_data()
+{
+    QTest::addColumn<QString>("odd_one");
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<QString>("zone_shift");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("before 1972") << "signal_early.jpg" << QStringList{"-ExifIFD:DateTimeOriginal=1971:06:01 12:00:00"}
+                                 << QString() << "1 files would be assigned a recording time prior to";
+    QTest::newRow("no time zone") << "signal_unzoned.jpg"
+                                  << QStringList{"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00",
+                                                 "-IPTC:DateCreated=2019:05:01"}
+                                  << QString() << "1 files do not have any timezone information";
+    // A JPEG under the name of a CR3 file: the question goes by the name.
+    // It is made under its own name and then renamed.
+    QTest::newRow("CR3 with a zone shift") << "signal_raw.cr3"
+                                           << QStringList{"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"} << "2"
+                                           << "Trying to alter/set timezone of 1 CR3 images.";
+}
+
+void tst_fix_window::question_ended_by_a_signal_changes_nothing()
+{
+    // SIGTERM quits the application, and the quit ends the open question
+    // without an answer: that is no "Continue".
+    QFETCH(QString, odd_one);
+    QFETCH(QStringList, assignments);
+    QFETCH(QString, zone_shift);
+    QFETCH(QString, question);
+    const QString plain = photo(QStringLiteral("signal_plain_%1.jpg").arg(QTest::currentDataTag()));
+    const QString odd = dir.filePath(odd_one);
+    QVERIFY(!plain.isEmpty());
+    QVERIFY(test_photos::make(odd + QStringLiteral(".jpg"), assignments, ++made));
+    QVERIFY(QFile::rename(odd + QStringLiteral(".jpg"), odd));
+    const QStringList files{plain, odd};
+    QMap<QString, QByteArray> bytes;
+    for (const QString& file : files) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        bytes.insert(file, f.readAll());
+    }
+    const QMap<QString, dates> before = test_photos::read_dates_all(files);
+
+    MainWindow* w = make_window();
+    load(w, files);
+    QCOMPARE(w->model->rowCount(), 2);
+    type_offset(w, "lineedit_day", QStringLiteral("1"));
+    if (!zone_shift.isEmpty())
+        type_offset(w, "lineedit_timezone", zone_shift);
+    auto seen = std::make_shared<seen_box>();
+    answer_next_modal<QMessageBox>(
+        [seen](QMessageBox* box) {
+            seen->shown = true;
+            seen->text = box->text();
+            ::raise(SIGTERM);
+        },
+        [seen] { return !seen->cancelled; });
+    main_window_probe::fix_button(w)->click();
+    seen->cancelled = true;
+    // The quit ends every event loop that starts later too, until the
+    // application's own has run once: end that one at once.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    QVERIFY(seen->shown);
+    QVERIFY2(seen->text.startsWith(question), qPrintable(seen->text));
+    QVERIFY(w->undo_map.isEmpty());
+    QCOMPARE(test_photos::read_dates_all(files), before);
+    for (const QString& file : files) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == bytes.value(file), qPrintable(file));
+    }
 }
 
 int main(int argc, char* argv[])
