@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_backup.h"
 #include "tag_backup.h"
 
 #include "qv/main_window.h"
@@ -71,7 +72,7 @@ public:
     table_data_model* model = nullptr;
     qv::progress_dialog* fix_progress = nullptr;
     qv::progress_dialog* load_progress = nullptr;
-    QMap<QString, QList<tag_backup>> undo_map;
+    QMap<QString, file_backup> undo_map;
     QString last_load_path;
 
 private:

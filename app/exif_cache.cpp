@@ -15,6 +15,7 @@ void exif_cache::clear()
     info.clear();
     tags.clear();
     stamps.clear();
+    doubled.clear();
     texts.clear();
 }
 

@@ -25,10 +25,14 @@ public:
     // The file as it was on disk just before its tags were read: the fix
     // writes only files that still look the same.
     QMap<QString, file_stamp> stamps;
+    // The keys the read found more than once with different values, for
+    // the files that have any: the fix leaves those dates alone, since one
+    // write would put one value into every copy.
+    QMap<QString, QStringList> doubled;
 
     static std::shared_ptr<exif_cache> instance();
 
-    // Empties all three maps.
+    // Empties all four maps.
     void clear();
 
     // Fills "rec_year" .. "rec_second" of the path's record from an ExifTool

@@ -2,6 +2,8 @@
 
 #include "utc_offset.h"
 
+#include <QTimeZone>
+
 namespace {
 
 const QString iptc_date = QStringLiteral("IPTC:DateCreated");
@@ -50,17 +52,60 @@ clock_text split_date_time(const QString& text)
             text.mid(19)};
 }
 
-// The instant a file-system date stands for. Without a zone ExifTool takes
-// the local one, like this process (it inherits our environment).
-QDateTime file_date_instant(const QString& text)
+// This machine's zone, as ExifTool sees it too (it inherits our
+// environment): offsets from UTC in seconds, from the zone database, which
+// knows the old offsets that had seconds.
+class machine_zone
+{
+public:
+    int offset(qint64 secs) const
+    {
+        if (!zone.isValid())
+            return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime).offsetFromUtc();
+        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC));
+    }
+
+private:
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+};
+
+// The instants, in seconds since 1970, that an asked file-system date can
+// stand for. Without a zone ExifTool takes the local one; a clock time in a
+// daylight-saving gap or in a repeated hour has two offsets to choose from,
+// the one in force the day before and the one of the day after.
+QList<qint64> asked_instants(const QString& text, const machine_zone& local)
 {
     const clock_text parts = split_date_time(text);
     if (!parts.clock.isValid())
         return {};
-    if (parts.zone.isEmpty())
-        return QDateTime(parts.clock.date(), parts.clock.time(), Qt::LocalTime);
-    return QDateTime(parts.clock.date(), parts.clock.time(), Qt::OffsetFromUTC,
-                     int(utc_offset::zone_minutes(parts.zone) * 60));
+    const qint64 clock = parts.clock.toSecsSinceEpoch();
+    if (!parts.zone.isEmpty())
+        return {clock - utc_offset::zone_minutes(parts.zone) * 60};
+    constexpr qint64 day = 24 * 3600;
+    return {clock - local.offset(clock - day), clock - local.offset(clock + day)};
+}
+
+// Whether a file-system date was printed as what was asked. ExifTool
+// prints it in the local zone with the offset cut to whole minutes; where
+// the zone's offset has seconds (the local mean time of many places before
+// the 1970s), the offset in force there stands in for the printed one.
+// FAT file systems (most memory cards) keep file times in steps of two
+// seconds; an odd second written there comes back one earlier.
+bool same_file_date(const QString& asked, const QString& printed)
+{
+    const clock_text parts = split_date_time(printed);
+    if (!parts.clock.isValid())
+        return false;
+    const machine_zone local;
+    const qint64 clock = parts.clock.toSecsSinceEpoch();
+    const qint64 printed_minutes = utc_offset::zone_minutes(parts.zone);
+    const int offset = local.offset(clock - printed_minutes * 60);
+    const qint64 got = clock - (offset / 60 == printed_minutes ? offset : printed_minutes * 60);
+    for (const qint64 want : asked_instants(asked, local)) {
+        if (qAbs(want - got) < 2)
+            return true;
+    }
+    return false;
 }
 
 // Whether `printed` is how ExifTool prints `tag` after being given `asked`.
@@ -76,17 +121,14 @@ bool prints_as(const QString& tag, const QString& asked, const QString& printed)
         return printed.left(8) == time.left(8)
                && (zone.isEmpty() || utc_offset::zone_minutes(zone) == utc_offset::zone_minutes(printed.mid(8)));
     }
-    if (fix_tags::is_file_system_tag(tag)) {
-        const QDateTime want = file_date_instant(asked);
-        const QDateTime got = file_date_instant(printed);
-        // FAT file systems (most memory cards) keep file times in steps of
-        // two seconds; an odd second written there comes back one earlier.
-        return want.isValid() && got.isValid() && qAbs(want.secsTo(got)) < 2;
-    }
+    if (fix_tags::is_file_system_tag(tag))
+        return same_file_date(asked, printed);
     return printed == asked;
 }
 
 } // namespace
+
+const QString fix_tags::as_given = QStringLiteral("#");
 
 QStringList fix_tags::tag_list(const record& info)
 {
@@ -118,7 +160,10 @@ QStringList fix_tags::written_tags(const exif_tag_map& tags, const record& info,
 {
     QStringList written;
     for (const QString& tag : tag_list(info)) {
-        if (tags.contains(tag) || (alter_timezone && is_iptc_date_tag(tag)))
+        // A date that is there but prints empty (NUL bytes, say) cannot be
+        // put back: an empty value deletes the tag.
+        const auto found = tags.constFind(tag);
+        if (found != tags.constEnd() ? !found->isEmpty() : alter_timezone && is_iptc_date_tag(tag))
             written.append(tag);
     }
     return written;
@@ -160,7 +205,7 @@ exif_tag_map fix_tags::restore_values(const QList<tag_backup>& backup)
 {
     exif_tag_map values;
     for (const tag_backup& entry : backup)
-        values.insert(entry.tag, entry.value);
+        values.insert(entry.tag + as_given, entry.value);
     return values;
 }
 
@@ -177,12 +222,14 @@ QStringList fix_tags::not_taken(const exif_tag_map& asked, const exif_tag_map& r
 {
     QStringList missed;
     for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        // A key asked in the as-given form is read back in that form too.
+        const QString tag = it.key().endsWith(as_given) ? it.key().chopped(as_given.size()) : it.key();
         const auto found = read_back.constFind(it.key());
         const bool taken = found == read_back.constEnd() ? it.value().isEmpty()
                                                          : !it.value().isEmpty()
-                                                               && prints_as(it.key(), it.value(), found.value());
+                                                               && prints_as(tag, it.value(), found.value());
         if (!taken)
-            missed.append(it.key());
+            missed.append(tag);
     }
     return missed;
 }

@@ -28,8 +28,8 @@ public:
     static bool is_iptc_date_tag(const QString& tag);
 
     // The tags the fix writes into a file: those of the tag list the file
-    // already has and, with a shift, the IPTC date and time it lacks. The
-    // backup holds exactly these, so undo touches nothing else.
+    // already has with a value and, with a shift, the IPTC date and time it
+    // lacks. The backup holds exactly these, so undo touches nothing else.
     static QStringList written_tags(const exif_tag_map& tags, const record& info, bool alter_timezone);
 
     // What the fix writes for a new time: every date tag the file already
@@ -44,8 +44,16 @@ public:
     // writes, with the value it had, or marked absent when the fix adds it.
     static QList<tag_backup> backup(const exif_tag_map& tags, const record& info, bool alter_timezone);
 
-    // The write that restores a backup: old values go back, tags the fix
-    // added get an empty value, which deletes them again.
+    // ExifTool's mark after a tag name ("ExifIFD:CreateDate#") that writes
+    // a value as given and reads it back unconverted. Without it a value
+    // goes through ExifTool's date checks, which refuse or reshape what
+    // cameras and programs really store ("0000:00:00 00:00:00", a blank
+    // placeholder, "2019-05-01T14:30:00Z"...).
+    static const QString as_given;
+
+    // The write that restores a backup: old values go back exactly as they
+    // were read (in the as-given form), tags the fix added get an empty
+    // value, which deletes them again.
     static exif_tag_map restore_values(const QList<tag_backup>& backup);
 
     // Whether the zone the fix would write for this file is one that exists
@@ -58,7 +66,8 @@ public:
     // when it refused one of the values, or when the format has no place
     // for a tag. Values are compared the way ExifTool prints what it was
     // given: IPTC keeps only the date or the time of a date-time, and
-    // file-system dates come back as the same instant in another zone.
+    // file-system dates come back as the same instant in the local zone.
+    // Returns the tag names, without the as-given mark.
     static QStringList not_taken(const exif_tag_map& asked, const exif_tag_map& read_back);
 
     // ExifTool keeps four-digit years only: a time outside 1..9999 would be

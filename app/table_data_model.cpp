@@ -204,9 +204,9 @@ void table_data_model::resort()
     sort(sort_column, sort_order);
 }
 
-exif_tag_map table_data_model::read_file_tags(const QString& path)
+exif_tag_map table_data_model::read_file_tags(const QString& path, QStringList* doubled)
 {
-    return qv::exiftool::read_tags(path, true, false);
+    return qv::exiftool::read_tags(path, true, false, doubled);
 }
 
 void table_data_model::add_file(const QString& path, bool notify)
@@ -224,8 +224,11 @@ void table_data_model::add_file(const QString& path, bool notify)
     // Taken before the read: a write that slips in between makes the file
     // look changed at the fix, never unchanged.
     cache->stamps[path] = file_stamp::of(path);
-    const exif_tag_map file_tags = read_file_tags(path);
+    QStringList doubled;
+    const exif_tag_map file_tags = read_file_tags(path, &doubled);
     cache->store_tags(path, file_tags);
+    if (!doubled.isEmpty())
+        cache->doubled.insert(path, doubled);
 
     QString recorded;
     const auto exif = file_tags.constFind(QStringLiteral("ExifIFD:DateTimeOriginal"));
@@ -239,7 +242,8 @@ void table_data_model::add_file(const QString& path, bool notify)
         }
     }
 
-    if (!recorded.isEmpty()) {
+    // Values come as stored: a date of blanks is no date, as an empty one.
+    if (!recorded.trimmed().isEmpty()) {
         cache->store_recording_datetime(path, recorded);
     } else {
         const QDateTime created = creation_time(path);

@@ -76,7 +76,7 @@ QList<tag_backup> timestamp_fix::backup_tags(const QString& path, bool alter_tim
     return fix_tags::backup(cache->tags.value(path), cache->info.value(path), alter_timezone);
 }
 
-timestamp_fix::row_result timestamp_fix::write_row(int row)
+timestamp_fix::outcome timestamp_fix::write_row(int row)
 {
     const QString path = model.data(model.index(row, 0), Qt::UserRole).toString();
     const QDateTime recorded = model.data(model.index(row, 1), Qt::UserRole).toDateTime();
@@ -103,6 +103,19 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
     if (stamp != cache->stamps.constEnd() && *stamp != now)
         return row_result::changed_on_disk;
 
+    // ExifTool writes one value into every copy of a tag: the other value
+    // would be gone for good, and no backup could hold both.
+    const auto doubled = cache->doubled.constFind(path);
+    if (doubled != cache->doubled.constEnd()) {
+        QStringList twice;
+        for (const QString& tag : fix_tags::written_tags(tags, info, model.alter_timezone)) {
+            if (doubled->contains(tag))
+                twice.append(tag);
+        }
+        if (!twice.isEmpty())
+            return {row_result::held_twice, twice};
+    }
+
     const QList<tag_backup> backup = fix_tags::backup(tags, info, model.alter_timezone);
     const exif_tag_map values = fix_tags::new_values(tags, info, shifted, model.alter_timezone, model.timezone);
     if (values.isEmpty())
@@ -110,14 +123,20 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
 
     const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
     switch (write.outcome) {
-    case qv::exif_write_outcome::written:
-        undo_map.insert(path, backup);
+    case qv::exif_write_outcome::written: {
+        // Taken once the read-back is in: from here on the file is as the
+        // fix left it, and undo writes it only while it stays so.
+        undo_map.insert(path, {backup, file_stamp::of(path)});
         // When some value did not land, the others did: the backup stays.
-        return all_taken(path, values, write) ? row_result::written : row_result::failed_maybe_written;
+        const QStringList missed = missed_values(path, values, write);
+        if (missed.isEmpty())
+            return row_result::written;
+        return {row_result::failed_maybe_written, missed};
+    }
     case qv::exif_write_outcome::unknown:
         // ExifTool stopped answering mid-write; the file may be changed all
         // the same, so undo must be able to put it back.
-        undo_map.insert(path, backup);
+        undo_map.insert(path, {backup, file_stamp::of(path)});
         return row_result::failed_maybe_written;
     case qv::exif_write_outcome::not_written:
         break;
@@ -125,33 +144,43 @@ timestamp_fix::row_result timestamp_fix::write_row(int row)
     return row_result::failed;
 }
 
-bool timestamp_fix::all_taken(const QString& path, const exif_tag_map& asked, const qv::exif_checked_write& write)
+QStringList timestamp_fix::missed_values(const QString& path, const exif_tag_map& asked,
+                                         const qv::exif_checked_write& write)
 {
     const QStringList missed = fix_tags::not_taken(asked, write.read_back);
     if (!missed.isEmpty())
         qWarning("%s: ExifTool did not take %s.", qUtf8Printable(path), qUtf8Printable(missed.join(", ")));
-    return missed.isEmpty();
+    return missed;
 }
 
-QString timestamp_fix::listed(const QString& path, row_result result) const
+QString timestamp_fix::listed(const QString& path, const outcome& what) const
 {
-    // ExifTool leaves this file when it is stopped while copying a write
-    // back, and refuses to write the photo while it exists. It may be the
-    // only complete copy, so it is named, never removed.
-    const QString leftover = path + QStringLiteral("_exiftool_tmp");
-    if (QFileInfo::exists(leftover))
-        return tr("%1 (an interrupted write left its temporary file %2 behind, which blocks every further write)")
-            .arg(path, leftover);
-    switch (result) {
+    // ExifTool writes a photo through this file and refuses to write the
+    // photo while it exists: a write of it is still running (another
+    // program's, or one that timed out here), or one was stopped while
+    // copying back and left the file behind. Then it may be the only
+    // complete copy, so it is named, never removed. A file that changed
+    // since the fix leaves the undo for good, and says so instead.
+    const QString temporary = path + QStringLiteral("_exiftool_tmp");
+    if (what.result != row_result::changed_since_fix && QFileInfo::exists(temporary))
+        return tr("%1 (the temporary file %2 blocks every write: a write of this photo is still running, or an "
+                  "interrupted one left it behind)")
+            .arg(path, temporary);
+    const QString tags = what.tags.join(QStringLiteral(", "));
+    switch (what.result) {
     case row_result::changed_on_disk:
         return tr("%1 (changed by another program since it was loaded)").arg(path);
+    case row_result::changed_since_fix:
+        return tr("%1 (changed since it was fixed)").arg(path);
     case row_result::no_such_zone: {
         const fix_tags::record info = exif_cache::instance()->info.value(path);
         return tr("%1 (the time zone %2 does not exist)")
             .arg(path, utc_offset::shifted(info.value(QStringLiteral("iptc_timezone")), model.timezone));
     }
+    case row_result::held_twice:
+        return tr("%1 (holds %2 twice, with different values)").arg(path, tags);
     default:
-        return path;
+        return tags.isEmpty() ? path : tr("%1 (ExifTool did not take %2)").arg(path, tags);
     }
 }
 
@@ -165,9 +194,9 @@ QStringList timestamp_fix::write_rows()
     paint_pacer pacer({&progress}, repaint_ms);
     // The row count is read again for every row.
     for (int row = 0; row < model.rowCount(); ++row) {
-        const row_result result = write_row(row);
-        if (result != row_result::skipped && result != row_result::written)
-            failed.append(listed(model.data(model.index(row, 0), Qt::UserRole).toString(), result));
+        const outcome what = write_row(row);
+        if (what.result != row_result::skipped && what.result != row_result::written)
+            failed.append(listed(model.data(model.index(row, 0), Qt::UserRole).toString(), what));
         progress.setValue(row + 1);
         pacer.step();
         QCoreApplication::processEvents();
@@ -199,12 +228,25 @@ void timestamp_fix::undo()
     // The map's keys are taken first: restored files leave it on the way.
     const QStringList paths = undo_map.keys();
     for (const QString& path : paths) {
-        const exif_tag_map values = fix_tags::restore_values(undo_map.value(path));
-        const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
-        if (write.outcome == qv::exif_write_outcome::written && all_taken(path, values, write))
+        const file_backup backup = undo_map.value(path);
+        if (file_stamp::of(path) != backup.stamp) {
+            // Another program dated it anew, or another photo took its
+            // place: the old values would overwrite that for good.
             undo_map.remove(path);
-        else
-            not_restored.append(listed(path, row_result::failed));
+            not_restored.append(listed(path, row_result::changed_since_fix));
+        } else {
+            const exif_tag_map values = fix_tags::restore_values(backup.tags);
+            const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
+            const bool written = write.outcome == qv::exif_write_outcome::written;
+            const QStringList missed = written ? missed_values(path, values, write) : QStringList();
+            if (written && missed.isEmpty()) {
+                undo_map.remove(path);
+            } else {
+                // Kept for another try, from the state this one left.
+                undo_map[path].stamp = file_stamp::of(path);
+                not_restored.append(listed(path, {row_result::failed, missed}));
+            }
+        }
         progress.setValue(++done);
         pacer.step();
         QCoreApplication::processEvents();

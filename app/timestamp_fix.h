@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_backup.h"
 #include "tag_backup.h"
 
 #include "qv/exiftool.h"
@@ -24,7 +25,7 @@ class timestamp_fix
     Q_DECLARE_TR_FUNCTIONS(MainWindow)
 
 public:
-    using undo_map_type = QMap<QString, QList<tag_backup>>;
+    using undo_map_type = QMap<QString, file_backup>;
 
     timestamp_fix(QWidget* dialog_parent, table_data_model& model, QProgressDialog& progress,
                   undo_map_type& undo_map);
@@ -43,7 +44,8 @@ public:
     bool keep_changes(const QStringList& failed) const;
 
     // Writes every backup back. A file that was restored leaves the undo
-    // map; the others stay in it and are listed in one message.
+    // map, and so does one that changed since the fix, unwritten; the
+    // others stay in it. Both kinds are listed in one message.
     void undo();
 
     // What the file held before the fix, from the tag cache: the tags a fix
@@ -51,15 +53,39 @@ public:
     static QList<tag_backup> backup_tags(const QString& path, bool alter_timezone);
 
 private:
-    enum class row_result { skipped, written, failed, failed_maybe_written, changed_on_disk, no_such_zone };
+    enum class row_result {
+        skipped,
+        written,
+        failed,
+        failed_maybe_written,
+        changed_on_disk,
+        no_such_zone,
+        held_twice,
+        changed_since_fix
+    };
 
-    row_result write_row(int row);
-    // Whether every value of a write is in the file, as read right after it;
-    // logs the ones that are not.
-    static bool all_taken(const QString& path, const exif_tag_map& asked, const qv::exif_checked_write& write);
+    // What became of one file, and the dates its reason names: those a
+    // write did not take, or those the file holds twice.
+    struct outcome
+    {
+        outcome(row_result result, const QStringList& tags = {})
+            : result(result)
+            , tags(tags)
+        {
+        }
+
+        row_result result;
+        QStringList tags;
+    };
+
+    outcome write_row(int row);
+    // The values of a write that are not in the file, as read right after
+    // it; logged.
+    static QStringList missed_values(const QString& path, const exif_tag_map& asked,
+                                     const qv::exif_checked_write& write);
     // The file as the final message lists it, with the reason where the
     // user can act on it.
-    QString listed(const QString& path, row_result result) const;
+    QString listed(const QString& path, const outcome& what) const;
     // The button clicked; another value when the question was closed without one.
     QMessageBox::StandardButton ask(const QString& text, const QString& yes_text, const QString& no_text) const;
 

@@ -1,14 +1,17 @@
 // Measures what the fix and the undo cost on top of ExifTool itself: N photos
 // fixed through the main window (offscreen), then undone, in blocks; after or
-// before each block a bare stay-open driver writes the same tag maps into
-// copies of the same photos. The ratio of the two is taken per block and the
-// median of the blocks is held against the target, so a burst of load from
-// elsewhere on the machine spoils one block, not the result.
+// before each block a bare stay-open driver does per copy of the same photos
+// what the window does per photo: the same write with its read-back, the
+// file's stamp taken after a fix, and compared before an undo. The ratio of
+// the two is taken per block and the median of the blocks is held against
+// the target, so a burst of load from elsewhere on the machine spoils one
+// block, not the result.
 //
 // Usage: bench_fix [N]      (default 1000)
 
 #include "MainWindow.h"
 #include "exif_cache.h"
+#include "file_stamp.h"
 #include "fix_tags.h"
 #include "bench_setup.h"
 #include "stay_open_floor.h"
@@ -128,7 +131,7 @@ int main(int argc, char* argv[])
         window.load({warm});
         window.fix();
         window.undo();
-        floor.run(bench::floor_driver::write_command(
+        floor.run(bench::floor_driver::checked_write_command(
             warm_floor, {{QStringLiteral("ExifIFD:CreateDate"), QStringLiteral("2019:05:05 13:12:11")}}));
     }
 
@@ -157,12 +160,24 @@ int main(int argc, char* argv[])
             }
         }
 
-        const auto floor_writes = [&floor, &copies](const tag_maps& maps, int& failures) {
-            for (const QString& copy : copies)
-                failures += floor.run(bench::floor_driver::write_command(copy, maps.value(copy)))
-                                    .contains("1 image files updated")
-                                ? 0
-                                : 1;
+        // A fix keeps each file's stamp once its write is read back; an
+        // undo writes only a file that still stands so.
+        QMap<QString, file_stamp> stamps;
+        const auto floor_write = [&floor](const QString& copy, const exif_tag_map& values) {
+            return floor.run(bench::floor_driver::checked_write_command(copy, values))
+                .contains("1 image files updated");
+        };
+        const auto floor_fix = [&](int& failures) {
+            for (const QString& copy : copies) {
+                failures += floor_write(copy, fix_values.value(copy)) ? 0 : 1;
+                stamps.insert(copy, file_stamp::of(copy));
+            }
+        };
+        const auto floor_undo = [&](int& failures) {
+            for (const QString& copy : copies) {
+                const bool unchanged = file_stamp::of(copy) == stamps.value(copy);
+                failures += unchanged && floor_write(copy, undo_values.value(copy)) ? 0 : 1;
+            }
         };
 
         const bool window_first = block % 2 == 0;
@@ -175,7 +190,7 @@ int main(int argc, char* argv[])
                 window_ns = timer.nsecsElapsed();
                 fix_failures += files.size() - window.undo_entries();
             } else {
-                floor_writes(fix_values, fix_failures);
+                floor_fix(fix_failures);
                 floor_ns = timer.nsecsElapsed();
             }
         }
@@ -188,7 +203,7 @@ int main(int argc, char* argv[])
                 window_ns = timer.nsecsElapsed();
                 undo_failures += window.undo_entries();
             } else {
-                floor_writes(undo_values, undo_failures);
+                floor_undo(undo_failures);
                 floor_ns = timer.nsecsElapsed();
             }
         }

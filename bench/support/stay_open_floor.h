@@ -35,8 +35,8 @@ public:
         process.setProgram(exiftool_program());
         process.setArguments({QStringLiteral("-stay_open"), QStringLiteral("1"), QStringLiteral("-@"),
                               QStringLiteral("-"), QStringLiteral("-common_args"), QStringLiteral("-charset"),
-                              QStringLiteral("filename=utf8"), QStringLiteral("-args"), QStringLiteral("-a"),
-                              QStringLiteral("-sort"), QStringLiteral("-fast"), QStringLiteral("-userParam"),
+                              QStringLiteral("filename=utf8"), QStringLiteral("-args"), QStringLiteral("-ec"),
+                              QStringLiteral("-a"), QStringLiteral("-sort"), QStringLiteral("-userParam"),
                               QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())});
         process.setStandardErrorFile(QProcess::nullDevice());
         // The same Perl hash settings as the bridge's process, so both run
@@ -71,13 +71,17 @@ public:
         }
     }
 
-    static QByteArray read_command(const QString& file) { return "-G1\n" + file.toUtf8() + "\n"; }
+    // "-fast" goes with reads only, as in the bridge.
+    static QByteArray read_command(const QString& file) { return "-fast\n-G1\n" + file.toUtf8() + "\n"; }
 
     static QByteArray write_command(const QString& file, const exif_tag_map& tags)
     {
         QByteArray command = "\n" + file.toUtf8() + "\n-overwrite_original_in_place\n-m\n";
-        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-            command += "-" + it.key().toUtf8() + "=" + it.value().toUtf8() + "\n";
+        for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
+            // ExifTool drops one space after the "=".
+            const QByteArray space = it.value().startsWith(QLatin1Char(' ')) ? " " : "";
+            command += "-" + it.key().toUtf8() + "=" + space + it.value().toUtf8() + "\n";
+        }
         return command;
     }
 
@@ -85,7 +89,7 @@ public:
     // wrote, as the application checks every write.
     static QByteArray checked_write_command(const QString& file, const exif_tag_map& tags)
     {
-        QByteArray command = write_command(file, tags) + "-execute\n-G1\n";
+        QByteArray command = write_command(file, tags) + "-execute\n-fast\n-G1\n";
         for (auto it = tags.cbegin(); it != tags.cend(); ++it)
             command += "-" + it.key().toUtf8() + "\n";
         return command + file.toUtf8() + "\n";

@@ -401,9 +401,14 @@ QStringList exiftool_arguments()
     // "-a" keeps tags whose names repeat in other groups (IPTC and XMP
     // DateCreated, IFD0 and ExifIFD DateTimeOriginal); without it ExifTool
     // reports only one of them and the others would never be shifted.
+    // "-ec" makes values travel C-escaped both ways: read in that form and
+    // written back, a value comes back exactly, trailing spaces and control
+    // characters included, which plain argument output drops or blurs.
+    // "-fast" is no common argument: ExifTool applies it to writes too, and
+    // each read command asks for it itself.
     return {QStringLiteral("-stay_open"), QStringLiteral("1"), QStringLiteral("-@"), QStringLiteral("-"),
             QStringLiteral("-common_args"), QStringLiteral("-charset"), QStringLiteral("filename=utf8"),
-            QStringLiteral("-args"), QStringLiteral("-a"), QStringLiteral("-sort"), QStringLiteral("-fast"),
+            QStringLiteral("-args"), QStringLiteral("-ec"), QStringLiteral("-a"), QStringLiteral("-sort"),
             QStringLiteral("-userParam"),
             QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())};
 }

@@ -102,7 +102,9 @@ class exiftool : public QObject
 public:
     exiftool() = delete;
 
-    static exif_tag_map read_tags(const QString& file, bool group1, bool verbose);
+    // `doubled`, when given, receives the keys ExifTool printed more than
+    // once with different values; the map holds the last of them.
+    static exif_tag_map read_tags(const QString& file, bool group1, bool verbose, QStringList* doubled = nullptr);
     static bool write_tags(const QString& file, const exif_tag_map& tags);
     static qv::exif_write_outcome write_tags_outcome(const QString& file, const exif_tag_map& tags);
     static qv::exif_response* start_write_tags(const QString& file, const exif_tag_map& tags);

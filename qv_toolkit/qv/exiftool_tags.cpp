@@ -107,10 +107,13 @@ bool refuse_command(const char* signature, const QString& file, const QStringLis
     return false;
 }
 
-// A read: one line per option, then the file.
+// A read: one line per option, then the file. "-fast" spares ExifTool the
+// search for trailers at the end of a file; it is no common argument
+// because a write made with it copies a PNG's text chunks that follow the
+// image data once more on every write.
 QByteArray read_command(const QStringList& options, const QString& file)
 {
-    QString text;
+    QString text = QStringLiteral("-fast\n");
     for (const QString& option : options)
         text += option + QLatin1Char('\n');
     text += path_argument(file);
@@ -122,9 +125,14 @@ QByteArray write_command(const QString& file, const exif_tag_map& tags)
 {
     QString text = QStringLiteral("\n%1\n-overwrite_original_in_place\n-m\n").arg(path_argument(file));
     // Key and value go in with one substitution, so a "%1" inside a value
-    // stays literal.
-    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-        text += QStringLiteral("-%1=%2\n").arg(it.key(), it.value());
+    // stays literal. ExifTool drops one space after the "=" of an argument
+    // read from its input, so a value that begins with a space (a blank
+    // date placeholder) gets one more.
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
+        const QString& value = it.value();
+        const QString sent = value.startsWith(QLatin1Char(' ')) ? QLatin1Char(' ') + value : value;
+        text += QStringLiteral("-%1=%2\n").arg(it.key(), sent);
+    }
     return text.toUtf8();
 }
 
@@ -134,8 +142,11 @@ QString decoded(const QByteArray& bytes)
     return QString::fromUtf8(bytes.constData(), nul < 0 ? bytes.size() : nul);
 }
 
-// Argument-form output: one "-Key=Value" per line.
-exif_tag_map parse_tags(const QByteArray& bytes)
+// Argument-form output: one "-Key=Value" per line. With "-a" a key can
+// come twice (a JPEG with two EXIF records, or a file whose content names a
+// key the file itself has); the map keeps the last value, and `doubled`,
+// when given, gets every key that came again with another value.
+exif_tag_map parse_tags(const QByteArray& bytes, QStringList* doubled = nullptr)
 {
     exif_tag_map tags;
     const QStringList lines = decoded(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -144,10 +155,19 @@ exif_tag_map parse_tags(const QByteArray& bytes)
         if (eq < 0)
             continue;
         const QString key = line.left(eq).mid(1).trimmed();
-        // Everything after the first "=" is the value, so a value that holds
-        // "=" itself reads back exactly as it was written. Trimming also
-        // drops the "\r" of Windows line ends.
-        tags.insert(key, line.mid(eq + 1).trimmed());
+        // Everything after the first "=" is the value, as printed: a value
+        // that holds "=" itself reads back exactly as it was written, and a
+        // blank date placeholder keeps the spaces it begins with. Only the
+        // "\r" of Windows line ends goes.
+        QString value = line.mid(eq + 1);
+        if (value.endsWith(QLatin1Char('\r')))
+            value.chop(1);
+        if (doubled) {
+            const auto earlier = tags.constFind(key);
+            if (earlier != tags.constEnd() && *earlier != value && !doubled->contains(key))
+                doubled->append(key);
+        }
+        tags.insert(key, value);
     }
     return tags;
 }
@@ -168,13 +188,14 @@ bool reports_written(const QString& output)
 
 // Sends a read and waits for its answer; a failed or timed-out request gives
 // an empty map.
-exif_tag_map run_read(const QString& file, const QString& operation, const QByteArray& command)
+exif_tag_map run_read(const QString& file, const QString& operation, const QByteArray& command,
+                      QStringList* doubled = nullptr)
 {
     exiftool_worker_init();
     const request_ptr response(exiftool::start_task(file, operation, command));
     exif_tag_map tags;
     if (response->wait(exiftool_seam::request_timeout_ms()))
-        tags = parse_tags(response->result_bytes);
+        tags = parse_tags(response->result_bytes, doubled);
     return tags;
 }
 
@@ -222,14 +243,14 @@ exif_response* refused_request(const QString& file)
 
 } // namespace
 
-exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
+exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose, QStringList* doubled)
 {
     static const char* const signature = "static exif_tag_map qv::exiftool::read_tags(const QString&, bool, bool)";
     if (refuse_command(signature, file, {}, nullptr))
         return {};
 
     const QStringList options = group1 ? QStringList{QStringLiteral("-G1")} : QStringList{};
-    const exif_tag_map tags = run_read(file, QStringLiteral("read"), read_command(options, file));
+    const exif_tag_map tags = run_read(file, QStringLiteral("read"), read_command(options, file), doubled);
     if (verbose && exiftool_category().isDebugEnabled())
         qCDebug(exiftool_category) << file << tags;
     return tags;

@@ -146,16 +146,28 @@ Die EXIF-Zeitstempel sind davon nicht betroffen; Daten vor dem 1. Januar 1972 00
 %2</translation>
     </message>
     <message>
-        <source>%1 (an interrupted write left its temporary file %2 behind, which blocks every further write)</source>
-        <translation>%1 (ein abgebrochener Schreibvorgang hat seine temporäre Datei %2 zurückgelassen, die jedes weitere Schreiben verhindert)</translation>
-    </message>
-    <message>
         <source>%1 (changed by another program since it was loaded)</source>
         <translation>%1 (seit dem Laden von einem anderen Programm geändert)</translation>
     </message>
     <message>
         <source>%1 (the time zone %2 does not exist)</source>
         <translation>%1 (die Zeitzone %2 gibt es nicht)</translation>
+    </message>
+    <message>
+        <source>%1 (the temporary file %2 blocks every write: a write of this photo is still running, or an interrupted one left it behind)</source>
+        <translation>%1 (die temporäre Datei %2 verhindert jedes Schreiben: ein Schreibvorgang dieses Fotos läuft noch, oder ein abgebrochener hat sie zurückgelassen)</translation>
+    </message>
+    <message>
+        <source>%1 (changed since it was fixed)</source>
+        <translation>%1 (seit der Korrektur geändert)</translation>
+    </message>
+    <message>
+        <source>%1 (holds %2 twice, with different values)</source>
+        <translation>%1 (enthält %2 zweimal, mit verschiedenen Werten)</translation>
+    </message>
+    <message>
+        <source>%1 (ExifTool did not take %2)</source>
+        <translation>%1 (ExifTool hat %2 nicht übernommen)</translation>
     </message>
 </context>
 <context>

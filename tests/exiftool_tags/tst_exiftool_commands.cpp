@@ -112,12 +112,12 @@ void tst_exiftool_commands::commands_data()
     const QByteArray here = dir.path().toUtf8() + '/';
 
     QTest::newRow("read with groups") << int(read_groups) << abs << QStringList() << exif_tag_map()
-                                      << QByteArray("-G1\n" + a + "\n");
+                                      << QByteArray("-fast\n-G1\n" + a + "\n");
     QTest::newRow("read without groups") << int(read_plain) << abs << QStringList() << exif_tag_map()
-                                         << QByteArray(a + "\n");
+                                         << QByteArray("-fast\n" + a + "\n");
     QTest::newRow("read specific tags")
         << int(read_specific) << abs << QStringList{QStringLiteral("DateTimeOriginal"), QStringLiteral("IPTC:TimeCreated")}
-        << exif_tag_map() << QByteArray("-DateTimeOriginal\n-IPTC:TimeCreated\n" + a + "\n");
+        << exif_tag_map() << QByteArray("-fast\n-DateTimeOriginal\n-IPTC:TimeCreated\n" + a + "\n");
 
     exif_tag_map three;
     // Inserted out of order on purpose: the command lists them in key order.
@@ -141,22 +141,27 @@ void tst_exiftool_commands::commands_data()
         << QByteArray("\n" + a + "\n-overwrite_original_in_place\n-m\n-IPTC:DateCreated=\n"
                       "-XMP-dc:Description=100% %1 %2 a=b\n");
 
+    // ExifTool takes one space after the "=" away.
+    QTest::newRow("write of a value beginning with spaces")
+        << int(write) << abs << QStringList() << exif_tag_map{{"ExifIFD:CreateDate#", "    :  :     :  :"}}
+        << QByteArray("\n" + a + "\n-overwrite_original_in_place\n-m\n-ExifIFD:CreateDate#=     :  :     :  :\n");
+
     QTest::newRow("relative path goes out absolute")
         << int(read_groups) << QStringLiteral("photo.jpg") << QStringList() << exif_tag_map()
-        << QByteArray("-G1\n" + here + "photo.jpg\n");
+        << QByteArray("-fast\n-G1\n" + here + "photo.jpg\n");
     QTest::newRow("leading hyphen is no option")
         << int(read_plain) << QStringLiteral("-ver") << QStringList() << exif_tag_map()
-        << QByteArray(here + "-ver\n");
+        << QByteArray("-fast\n" + here + "-ver\n");
     QTest::newRow("leading hyphen in a write")
         << int(write) << QStringLiteral("-if") << QStringList() << exif_tag_map()
         << QByteArray("\n" + here + "-if\n-overwrite_original_in_place\n-m\n");
     QTest::newRow("relative path with leading spaces")
         << int(read_plain) << QStringLiteral("  spaced.jpg") << QStringList() << exif_tag_map()
-        << QByteArray(here + "  spaced.jpg\n");
+        << QByteArray("-fast\n" + here + "  spaced.jpg\n");
 
     const QString unicode = dir.filePath(QStringLiteral("Fotó Grüße 日本.jpg"));
     QTest::newRow("non-ASCII path in UTF-8") << int(read_groups) << unicode << QStringList() << exif_tag_map()
-                                             << QByteArray("-G1\n" + unicode.toUtf8() + "\n");
+                                             << QByteArray("-fast\n-G1\n" + unicode.toUtf8() + "\n");
 }
 
 void tst_exiftool_commands::commands()
@@ -185,6 +190,8 @@ void tst_exiftool_commands::parse_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<exif_tag_map>("expected");
+    // Keys that came more than once with different values.
+    QTest::addColumn<QStringList>("doubled");
 
     const auto map = [](std::initializer_list<std::pair<const char*, QString>> entries) {
         exif_tag_map m;
@@ -195,30 +202,49 @@ void tst_exiftool_commands::parse_data()
 
     QTest::newRow("carriage return")
         << QByteArray("-ExifIFD:DateTimeOriginal=2019:05:04 13:12:11\r\n")
-        << map({{"ExifIFD:DateTimeOriginal", QStringLiteral("2019:05:04 13:12:11")}});
+        << map({{"ExifIFD:DateTimeOriginal", QStringLiteral("2019:05:04 13:12:11")}}) << QStringList();
     QTest::newRow("empty value") << QByteArray("-IPTC:DateCreated=\n-IFD0:Make=Canon\n")
-                                 << map({{"IPTC:DateCreated", QString()}, {"IFD0:Make", QStringLiteral("Canon")}});
+                                 << map({{"IPTC:DateCreated", QString()}, {"IFD0:Make", QStringLiteral("Canon")}})
+                                 << QStringList();
     QTest::newRow("line without equals") << QByteArray("-IFD0:Make\nnot argument form\n-IFD0:Model=X100\n")
-                                         << map({{"IFD0:Model", QStringLiteral("X100")}});
+                                         << map({{"IFD0:Model", QStringLiteral("X100")}}) << QStringList();
     QTest::newRow("duplicate key, later wins") << QByteArray("-IFD0:Make=First\n-IFD0:Make=Second\n")
-                                               << map({{"IFD0:Make", QStringLiteral("Second")}});
+                                               << map({{"IFD0:Make", QStringLiteral("Second")}})
+                                               << QStringList{"IFD0:Make"};
+    QTest::newRow("duplicate key, same value")
+        << QByteArray("-IFD0:Make=Canon\n-ExifIFD:CreateDate=2019:05:04 13:12:11\n-IFD0:Make=Canon\n")
+        << map({{"IFD0:Make", QStringLiteral("Canon")}, {"ExifIFD:CreateDate", QStringLiteral("2019:05:04 13:12:11")}})
+        << QStringList();
+    QTest::newRow("three values of two keys")
+        << QByteArray("-A:B=1\n-C:D=x\n-A:B=2\n-C:D=y\n-A:B=3\n")
+        << map({{"A:B", QStringLiteral("3")}, {"C:D", QStringLiteral("y")}}) << QStringList{"A:B", "C:D"};
     QTest::newRow("value with equals") << QByteArray("-XMP-dc:Description=a=b==c=\n")
-                                       << map({{"XMP-dc:Description", QStringLiteral("a=b==c=")}});
+                                       << map({{"XMP-dc:Description", QStringLiteral("a=b==c=")}}) << QStringList();
+    // A value is kept as printed: a blank date placeholder begins with
+    // spaces of its own.
     QTest::newRow("blank lines and padding") << QByteArray("\n\n-  IFD0:Make  =  Canon  \n\n")
-                                             << map({{"IFD0:Make", QStringLiteral("Canon")}});
+                                             << map({{"IFD0:Make", QStringLiteral("  Canon  ")}}) << QStringList();
+    QTest::newRow("blank date placeholder")
+        << QByteArray("-ExifIFD:CreateDate=    :  :     :  :\r\n")
+        << map({{"ExifIFD:CreateDate", QStringLiteral("    :  :     :  :")}}) << QStringList();
     QTest::newRow("NUL ends the output") << QByteArray("-IFD0:Make=Canon\n\0-IFD0:Model=X\n", 32)
-                                         << map({{"IFD0:Make", QStringLiteral("Canon")}});
+                                         << map({{"IFD0:Make", QStringLiteral("Canon")}}) << QStringList();
     QTest::newRow("UTF-8 value") << QByteArray("-XMP-dc:Title=Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5\n")
-                                 << map({{"XMP-dc:Title", QStringLiteral("Grüße 日")}});
-    QTest::newRow("line starting with equals") << QByteArray("=x=y\n-IFD0:Make=Canon\n")
-                                               << map({{"", QStringLiteral("x=y")}, {"IFD0:Make", QStringLiteral("Canon")}});
-    QTest::newRow("nothing") << QByteArray() << exif_tag_map();
+                                 << map({{"XMP-dc:Title", QStringLiteral("Grüße 日")}}) << QStringList();
+    QTest::newRow("line starting with equals")
+        << QByteArray("=x=y\n-IFD0:Make=Canon\n")
+        << map({{"", QStringLiteral("x=y")}, {"IFD0:Make", QStringLiteral("Canon")}}) << QStringList();
+    QTest::newRow("nothing") << QByteArray() << exif_tag_map() << QStringList();
 }
 
 void tst_exiftool_commands::parse()
 {
     QFETCH(QByteArray, reply);
     QFETCH(exif_tag_map, expected);
+    QFETCH(QStringList, doubled);
+    QStringList seen;
+    QCOMPARE(qv::exiftool::read_tags(file_answering(reply), true, false, &seen), expected);
+    QCOMPARE(seen, doubled);
     QCOMPARE(qv::exiftool::read_tags(file_answering(reply), true, false), expected);
     QCOMPARE(qv::exiftool::read_specific_tags(file_answering(reply), {QStringLiteral("Make")}), expected);
 }

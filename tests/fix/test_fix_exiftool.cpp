@@ -8,12 +8,14 @@
 #include "table_data_model.h"
 #include "timestamp_fix.h"
 
+#include "local_zone.h"
 #include "modal_answer.h"
 #include "test_photos.h"
 
 #include "qv/exiftool.h"
 
 #include <QPainter>
+#include <QtEndian>
 #include <QPdfWriter>
 #include <QProgressDialog>
 #include <QtTest>
@@ -115,12 +117,109 @@ bool add_camera_iptc(const QString& path)
 }
 
 // A time well before the test, so that moving the file date is seen.
-bool age(const QString& path)
+bool age(const QString& path, const QDateTime& time = QDateTime(QDate(2016, 3, 4), QTime(5, 6, 7), Qt::UTC))
 {
     QFile file(path);
-    return file.open(QIODevice::ReadWrite)
-           && file.setFileTime(QDateTime(QDate(2016, 3, 4), QTime(5, 6, 7), Qt::UTC), QFileDevice::FileModificationTime);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
 }
+
+bool save(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Where a JPEG's EXIF segment (APP1 "Exif") starts, and its length; -1 when
+// it has none.
+QPair<int, int> exif_segment(const QByteArray& jpeg)
+{
+    int at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg.at(at)) == 0xff && uchar(jpeg.at(at + 1)) != 0xda) {
+        const int length = 2 + (uchar(jpeg.at(at + 2)) << 8 | uchar(jpeg.at(at + 3)));
+        if (uchar(jpeg.at(at + 1)) == 0xe1 && jpeg.mid(at + 4, 6) == QByteArray("Exif\0\0", 6))
+            return {at, length};
+        at += length;
+    }
+    return {-1, 0};
+}
+
+// A second EXIF record, taken from `other`, right after the JPEG's own, as
+// some editors leave them: every EXIF tag is then held twice.
+bool add_second_exif(const QString& path, const QString& other)
+{
+    const QByteArray jpeg = bytes(path);
+    const QByteArray second = bytes(other);
+    const QPair<int, int> first = exif_segment(jpeg);
+    const QPair<int, int> copy = exif_segment(second);
+    if (first.first < 0 || copy.first < 0)
+        return false;
+    const int end = first.first + first.second;
+    return save(path, jpeg.left(end) + second.mid(copy.first, copy.second) + jpeg.mid(end));
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffff;
+    for (const char c : data) {
+        crc ^= uchar(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320 & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// Text chunks after a PNG's image data, just before its end, as image
+// converters often leave them.
+bool add_text_after_image_data(const QString& path)
+{
+    const QByteArray png = bytes(path);
+    const int end = png.lastIndexOf("IEND") - 4;
+    if (end < 8)
+        return false;
+    QByteArray chunks;
+    for (const QByteArray& text : {QByteArray("Comment\0made by hand", 20), QByteArray("Author\0someone", 14)}) {
+        QByteArray chunk = "tEXt" + text;
+        QByteArray length(4, '\0');
+        qToBigEndian(quint32(text.size()), length.data());
+        QByteArray crc(4, '\0');
+        qToBigEndian(crc32(chunk), crc.data());
+        chunks += length + chunk + crc;
+    }
+    return save(path, png.left(end) + chunks + png.mid(end));
+}
+
+// Turns a date the file holds into NUL bytes: present, but printed empty.
+bool blank_out(const QString& path, const QByteArray& date)
+{
+    QByteArray content = bytes(path);
+    if (content.count(date) != 1)
+        return false;
+    return save(path, content.replace(date, QByteArray(date.size(), '\0')));
+}
+
+// Runs ExifTool in `zone` while it lives: the bridge's process is ended on
+// the way in and out, so the next command starts one in the zone then set.
+class exiftool_in_zone
+{
+public:
+    explicit exiftool_in_zone(const QByteArray& zone)
+        : here(zone)
+        , changed(!zone.isEmpty())
+    {
+        if (changed)
+            qv::exiftool::shutdown(false);
+    }
+
+    ~exiftool_in_zone()
+    {
+        if (changed)
+            qv::exiftool::shutdown(false);
+    }
+
+private:
+    local_zone here;
+    const bool changed;
+};
 
 } // namespace
 
@@ -137,17 +236,6 @@ class tst_fix_exiftool : public QObject
     {
         const QString path = dir.filePath(name);
         return test_photos::make(path, assignments, seed) ? path : QString();
-    }
-
-    // A file that ExifTool reads (it reports the file-system tags and an
-    // error) but cannot write anything but file-system dates into.
-    QString not_an_image(const QString& name)
-    {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        file.write(QByteArray(4096, 'x'));
-        return file.fileName();
     }
 
     timestamp_fix fixer(table_data_model& model) { return timestamp_fix(&parent, model, progress, undo_map); }
@@ -171,7 +259,6 @@ private slots:
     void file_changed_since_loading_is_left_alone();
     void zones_that_do_not_exist_are_not_written_data();
     void zones_that_do_not_exist_are_not_written();
-    void refused_undo_value_keeps_the_file();
     void tag_without_a_place_in_the_format_is_no_success();
     void leftover_temporary_file_is_named();
 };
@@ -312,7 +399,7 @@ void tst_fix_exiftool::backup_of_an_iptc_time_is_written_back()
     QCOMPARE(fix.write_rows(), QStringList());
 
     // Exactly the tags the fix wrote, in the order of the tag list.
-    const QList<tag_backup> backup = undo_map.value(path);
+    const QList<tag_backup> backup = undo_map.value(path).tags;
     QStringList backed_up;
     for (const tag_backup& entry : backup)
         backed_up << entry.tag;
@@ -424,9 +511,10 @@ void tst_fix_exiftool::years_exiftool_cannot_store_are_not_written()
 void tst_fix_exiftool::undo_lists_and_keeps_what_it_could_not_restore()
 {
     const QString a = photo("kept_a.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 5);
-    const QString b = photo("turned_b.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 6);
+    const QString b = photo("blocked_b.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 6);
     QVERIFY(!a.isEmpty() && !b.isEmpty());
     const dates before_a = test_photos::read_dates(a);
+    const dates before_b = test_photos::read_dates(b);
 
     table_data_model model;
     model.add_files({a, b});
@@ -435,46 +523,137 @@ void tst_fix_exiftool::undo_lists_and_keeps_what_it_could_not_restore()
     QCOMPARE(fix.write_rows(), QStringList());
     QCOMPARE(undo_map.size(), 2);
 
-    // The second file turns into something ExifTool cannot write.
-    QVERIFY(QFile::remove(b));
-    QVERIFY(!not_an_image("turned_b.jpg").isEmpty());
+    // ExifTool refuses to write the second file while a temporary file of
+    // a write of it is there; the file itself stays as the fix left it.
+    const QString temporary = b + "_exiftool_tmp";
+    QVERIFY(QFile::copy(b, temporary));
 
     const auto seen = answer_next_box(QMessageBox::Ok);
     fix.undo();
     QTRY_VERIFY(seen->shown);
-    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(b));
+    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1 (the temporary file %2 "
+                                        "blocks every write: a write of this photo is still running, or an "
+                                        "interrupted one left it behind)")
+                             .arg(b, temporary));
     QCOMPARE(undo_map.keys(), QStringList{b});
     QCOMPARE(test_photos::read_dates(a), before_a);
+    QVERIFY(QFile::exists(temporary));
+
+    // Once it is gone, undo can be tried again.
+    QVERIFY(QFile::remove(temporary));
+    fix.undo();
+    QVERIFY(undo_map.isEmpty());
+    QCOMPARE(test_photos::read_dates(b), before_b);
 }
 
 void tst_fix_exiftool::fix_then_undo_gives_back_the_file_data()
 {
     QTest::addColumn<QString>("kind");
+    // The photo's own tags, for the kinds that take them.
+    QTest::addColumn<QStringList>("assignments");
     QTest::addColumn<bool>("alter");
     QTest::addColumn<double>("shift");
-    // Whether the bytes come back too, or only every tag but the IPTC record
-    // version that ExifTool adds to a camera's IPTC block when it writes a
-    // date into it (and with it the file's size and the block's digest).
+    // The local zone of the row (for ExifTool too); empty keeps the test's.
+    QTest::addColumn<QByteArray>("zone");
+    // Whether the bytes come back too, or only every tag but those listed
+    // here, which ExifTool rewrites of its own accord.
     QTest::addColumn<bool>("exact");
+    QTest::addColumn<QStringList>("ignored");
+    // How the fix lists the file, "%1" standing for its path; empty when
+    // the fix goes through.
+    QTest::addColumn<QString>("fix_listed");
+    // What happens to the file between fix and undo, and how undo then
+    // lists it.
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("undo_listed");
+
+    const QString exif_date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00");
+    const QStringList none;
+    const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+
     // Files whose only writable date is the file date.
-    QTest::newRow("zero-byte jpg") << "empty" << false << 0.0 << true;
-    QTest::newRow("bmp") << "bmp" << false << 0.0 << true;
-    QTest::newRow("text file") << "text" << false << 0.0 << true;
-    QTest::newRow("read-only jpg") << "read-only" << false << 0.0 << true;
+    row("zero-byte jpg") << "empty" << none << false << 0.0 << QByteArray() << true << none << "" << "" << "";
+    row("bmp") << "bmp" << none << false << 0.0 << QByteArray() << true << none << "" << "" << "";
+    row("text file") << "text" << none << false << 0.0 << QByteArray() << true << none << "" << "" << "";
+    row("read-only jpg") << "read-only" << none << false << 0.0 << QByteArray() << true << none << "" << "" << "";
     // Undo deleting IPTC dates the file never had rewrote its IPTC block.
-    QTest::newRow("IPTC block without a date") << "iptc" << false << 0.0 << true;
-    QTest::newRow("IPTC block without a date, shift") << "iptc" << true << 2.0 << false;
-    QTest::newRow("IPTC added by a shift") << "exif" << true << 3.0 << true;
+    // ExifTool adds the IPTC record version to a camera's IPTC block when it
+    // writes a date into it, and with it the file's size and the block's
+    // digest change.
+    row("IPTC block without a date") << "iptc" << none << false << 0.0 << QByteArray() << true << none << "" << ""
+                                     << "";
+    row("IPTC block without a date, shift")
+        << "iptc" << none << true << 2.0 << QByteArray() << false
+        << QStringList{"ApplicationRecordVersion", "FileSize", "IPTCDigest", "CurrentIPTCDigest"} << "" << "" << "";
+    row("IPTC added by a shift") << "jpeg" << QStringList{exif_date} << true << 3.0 << QByteArray() << true << none
+                                 << "" << "" << "";
+
+    // Dates the fix overwrites whatever they hold come back as they were,
+    // however ExifTool's date checks would judge them.
+    const QStringList odd_dates{"0000:00:00 00:00:00", "    :  :     :  :  ", "2019-05-01 14:30:00",
+                                "2019:05:01 14:30",    "2019:05:01 14:30:00.123", "2019-05-01T14:30:00Z"};
+    for (const QString& odd : odd_dates) {
+        row(qPrintable("ModifyDate " + odd)) << "jpeg" << QStringList{exif_date, "-IFD0:ModifyDate#=" + odd} << false
+                                            << 0.0 << QByteArray() << true << none << "" << "" << "";
+    }
+    row("blank CreateDate placeholder")
+        << "jpeg" << QStringList{exif_date, "-ExifIFD:CreateDate#=    :  :     :  :  "} << false << 0.0 << QByteArray()
+        << true << none << "" << "" << "";
+    // A date of NUL bytes prints empty; an empty value would delete it.
+    row("empty CreateDate") << "empty date" << none << false << 0.0 << QByteArray() << true << none << "" << "" << "";
+    row("empty CreateDate, shift") << "empty date" << none << true << 1.0 << QByteArray() << true << none << "" << ""
+                                   << "";
+
+    // ExifTool writes one value into both copies of a date held twice: the
+    // file is left alone.
+    row("two EXIF records") << "two records" << none << false << 0.0 << QByteArray() << true << none
+                            << "%1 (holds ExifIFD:DateTimeOriginal twice, with different values)" << "" << "";
+    row("ExifTool dump") << "dump" << none << false << 0.0 << QByteArray() << true << none
+                         << "%1 (holds System:FileModifyDate twice, with different values)" << "" << "";
+
+    // Written with "-fast", text chunks after the image data were copied
+    // once more on every write. Without it ExifTool moves them before the
+    // image data, and its warning about where they were goes.
+    row("PNG with text after its image data") << "png" << QStringList{exif_date} << false << 0.0 << QByteArray()
+                                              << false << QStringList{"Warning"} << "" << "" << "";
+
+    // A WebP takes EXIF, XMP and the file date, but no IPTC.
+    row("WebP, shift") << "webp" << QStringList{exif_date} << true << 2.0 << QByteArray() << true << none
+                       << "%1 (ExifTool did not take IPTC:DateCreated, IPTC:TimeCreated)" << "" << "";
+
+    // New times the local zone shows one way only (the fix moves by a day
+    // and two hours): in the daylight-saving gap, in the repeated hour, and
+    // where the offset had seconds (-00:44:30).
+    row("Berlin gap") << "jpeg" << QStringList{"-ExifIFD:DateTimeOriginal=2019:03:30 00:30:00"} << false << 0.0
+                      << QByteArray("Europe/Berlin") << true << none << "" << "" << "";
+    row("Dublin repeated hour") << "jpeg" << QStringList{"-ExifIFD:DateTimeOriginal=2019:10:25 23:30:00"} << false
+                                << 0.0 << QByteArray("Europe/Dublin") << true << none << "" << "" << "";
+    row("Monrovia 1965") << "jpeg" << QStringList{"-ExifIFD:DateTimeOriginal=1965:05:31 10:00:00"} << false << 0.0
+                         << QByteArray("Africa/Monrovia") << true << none << "" << "" << "";
+
+    // Undo leaves alone a file that changed after the fix.
+    row("replaced after the fix") << "jpeg" << QStringList{exif_date} << false << 0.0 << QByteArray() << true << none
+                                  << "" << "replaced" << "%1 (changed since it was fixed)";
+    row("edited after the fix") << "jpeg" << QStringList{exif_date} << false << 0.0 << QByteArray() << true << none
+                                << "" << "edited" << "%1 (changed since it was fixed)";
 }
 
 void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
 {
     QFETCH(QString, kind);
+    QFETCH(QStringList, assignments);
     QFETCH(bool, alter);
     QFETCH(double, shift);
+    QFETCH(QByteArray, zone);
     QFETCH(bool, exact);
+    QFETCH(QStringList, ignored);
+    QFETCH(QString, fix_listed);
+    QFETCH(QString, between);
+    QFETCH(QString, undo_listed);
 
+    const exiftool_in_zone in_zone(zone);
     const QString exif_date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00");
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
     QString path;
     if (kind == "empty") {
         QFile file(dir.filePath("empty.jpg"));
@@ -495,8 +674,29 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
         QVERIFY(add_camera_iptc(path));
         QVERIFY(all_tags(path).join('\n').contains("harbour"));
         QVERIFY(!all_tags(path).join('\n').contains("RecordVersion"));
+    } else if (kind == "empty date") {
+        path = photo(name + ".jpg", {exif_date, "-ExifIFD:CreateDate=2011:11:11 11:11:11"}, 10);
+        QVERIFY(blank_out(path, "2011:11:11 11:11:11"));
+        QCOMPARE(test_photos::read_dates(path).value("ExifIFD:CreateDate"), QString());
+    } else if (kind == "two records") {
+        path = photo("two_records.jpg", {exif_date}, 18);
+        const QString other = photo("other_record.jpg", {"-ExifIFD:DateTimeOriginal=2011:11:11 11:11:11"}, 18);
+        QVERIFY(!other.isEmpty() && add_second_exif(path, other));
+    } else if (kind == "dump") {
+        // The dump names the photo's file date of 2015 under the same key
+        // as the dump's own file date.
+        const QString dumped = photo("dumped.jpg", {exif_date}, 19);
+        QVERIFY(age(dumped, QDateTime(QDate(2015, 6, 7), QTime(8, 9, 10), Qt::UTC)));
+        path = dir.filePath("dump.xml");
+        QVERIFY(save(path, test_photos::run_exiftool({"-X", dumped})));
+    } else if (kind == "png") {
+        path = photo(name + ".png", assignments, 20);
+        QVERIFY(add_text_after_image_data(path));
+        QVERIFY(all_tags(path).join('\n').contains("found after PNG IDAT"));
+    } else if (kind == "webp") {
+        path = photo(name + ".webp", assignments, 21);
     } else {
-        path = photo("exif_only.jpg", {exif_date}, 10);
+        path = photo(name + ".jpg", assignments, 10);
     }
     QVERIFY(!path.isEmpty());
     QVERIFY(age(path));
@@ -508,31 +708,56 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
     model.add_file(path, true);
     model.datetime_offset_changed(0, 0, 1, 2, 0, 0, alter, shift);
     timestamp_fix fix = fixer(model);
-    QCOMPARE(fix.write_rows(), QStringList());
+    if (fix_listed.isEmpty()) {
+        QCOMPARE(fix.write_rows(), QStringList());
+    } else {
+        QCOMPARE(fix.write_rows(), QStringList{fix_listed.arg(path)});
+        if (!undo_map.contains(path)) {
+            QVERIFY2(view(path).content == before.content, "a file left alone was written");
+            return;
+        }
+    }
     QVERIFY(undo_map.contains(path));
     QVERIFY(all_tags(path) != before.tags);
 
+    file_view expected = before;
+    if (between == "replaced") {
+        const QString other = photo(name + "_other.jpg", {"-ExifIFD:DateTimeOriginal=2021:07:08 09:10:11"}, 22);
+        QVERIFY(QFile::remove(path) && QFile::rename(other, path));
+        expected = view(path);
+    } else if (between == "edited") {
+        QVERIFY(test_photos::tag(path, {"-ExifIFD:DateTimeOriginal=2021:07:08 09:10:11"}));
+        expected = view(path);
+    }
+
     // An undo that fails says so in a box; answered, so a failure shows as
     // one rather than as a test that never ends.
-    const auto failure = answer_next_box(QMessageBox::Ok);
+    const auto box = answer_next_box(QMessageBox::Ok);
     fix.undo();
-    failure->cancelled = true;
-    QVERIFY2(!failure->shown, qPrintable(failure->text));
+    if (undo_listed.isEmpty()) {
+        box->cancelled = true;
+        QVERIFY2(!box->shown, qPrintable(box->text));
+    } else {
+        QTRY_VERIFY(box->shown);
+        QCOMPARE(box->text, "The following 1 files could not be restored:\n" + undo_listed.arg(path));
+    }
     QVERIFY(undo_map.isEmpty());
+
     const file_view after = view(path);
     if (exact) {
-        QCOMPARE(after.tags, before.tags);
-        QVERIFY2(after.content == before.content, "the file's bytes changed");
+        QCOMPARE(after.tags, expected.tags);
+        QVERIFY2(after.content == expected.content, "the file's bytes changed");
     } else {
-        const auto without_version = [](const QStringList& tags) {
-            QStringList kept;
-            for (const QString& line : tags)
-                if (!line.contains("ApplicationRecordVersion") && !line.contains("FileSize")
-                    && !line.contains("IPTCDigest"))
-                    kept << line;
-            return kept;
+        const auto kept = [&ignored](const QStringList& tags) {
+            QStringList out;
+            for (const QString& line : tags) {
+                const QString tag = line.mid(line.indexOf(']') + 1).section(':', 0, 0).trimmed();
+                if (!ignored.contains(tag))
+                    out << line;
+            }
+            return out;
         };
-        QCOMPARE(without_version(after.tags), without_version(before.tags));
+        QCOMPARE(kept(after.tags), kept(expected.tags));
         QVERIFY(QImage(path) == pixels);
     }
 }
@@ -595,31 +820,6 @@ void tst_fix_exiftool::zones_that_do_not_exist_are_not_written()
     QCOMPARE(view(zoned).content, before.content);
 }
 
-void tst_fix_exiftool::refused_undo_value_keeps_the_file()
-{
-    // A blank date placeholder, as some cameras write before their clock is
-    // set. It reads back trimmed, and ExifTool refuses that text as a date.
-    const QString path =
-        photo("placeholder.jpg", {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00",
-                                  "-ExifIFD:CreateDate#=    :  :     :  :  "}, 15);
-    QVERIFY(!path.isEmpty());
-    QVERIFY(test_photos::read_dates(path).value("ExifIFD:CreateDate").contains(":  :"));
-
-    table_data_model model;
-    model.add_file(path, true);
-    model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
-    timestamp_fix fix = fixer(model);
-    QCOMPARE(fix.write_rows(), QStringList());
-
-    const auto seen = answer_next_box(QMessageBox::Ok);
-    fix.undo();
-    QTRY_VERIFY(seen->shown);
-    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(path));
-    QCOMPARE(undo_map.keys(), QStringList{path});
-    // What could go back did.
-    QCOMPARE(test_photos::read_dates(path).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:01 14:30:00"));
-}
-
 void tst_fix_exiftool::tag_without_a_place_in_the_format_is_no_success()
 {
     // ExifTool writes only XMP and the file date into a PDF and reports it
@@ -641,7 +841,7 @@ void tst_fix_exiftool::tag_without_a_place_in_the_format_is_no_success()
     model.add_files({pdf, jpg});
     model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
     timestamp_fix fix = fixer(model);
-    QCOMPARE(fix.write_rows(), QStringList{pdf});
+    QCOMPARE(fix.write_rows(), QStringList{pdf + " (ExifTool did not take ExifIFD:DateTimeOriginal)"});
     // Its XMP and file dates did move: undo can put them back.
     QCOMPARE(undo_map.keys(), (QStringList{jpg, pdf}));
     QCOMPARE(test_photos::read_dates(pdf).value("XMP-photoshop:DateCreated"), QStringLiteral("2019:05:02 14:30:00"));
@@ -658,8 +858,8 @@ void tst_fix_exiftool::leftover_temporary_file_is_named()
     model.add_file(path, true);
     model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
     QCOMPARE(fixer(model).write_rows(),
-             QStringList{QStringLiteral("%1 (an interrupted write left its temporary file %2 behind, which blocks "
-                                        "every further write)")
+             QStringList{QStringLiteral("%1 (the temporary file %2 blocks every write: a write of this photo is still "
+                                        "running, or an interrupted one left it behind)")
                              .arg(path, leftover)});
     QVERIFY(undo_map.isEmpty());
     QVERIFY(QFile::exists(leftover));

@@ -4,6 +4,7 @@
 
 #include "../model/memory_model.h"
 #include "exif_cache.h"
+#include "fix_tags.h"
 #include "timestamp_fix.h"
 
 #include "modal_answer.h"
@@ -27,12 +28,18 @@ const exif_tag_map new_dates{{"ExifIFD:DateTimeOriginal", "2019:05:02 14:30:00"}
                              {"System:FileModifyDate", "2019:05:02 14:30:00+00:00"}};
 
 // ExifTool's answer to a write and the read of the same tags after it.
-QByteArray written(const exif_tag_map& read_back)
+// Undo asks for its tags in the as-given form, and the read names them so.
+QByteArray written(const exif_tag_map& read_back, const QString& mark = QString())
 {
     QByteArray text = updated_line + "{ready}\n";
     for (auto it = read_back.cbegin(); it != read_back.cend(); ++it)
-        text += "-" + it.key().toUtf8() + "=" + it.value().toUtf8() + "\n";
+        text += "-" + it.key().toUtf8() + mark.toUtf8() + "=" + it.value().toUtf8() + "\n";
     return text;
+}
+
+QByteArray restored(const exif_tag_map& read_back)
+{
+    return written(read_back, fix_tags::as_given);
 }
 
 } // namespace
@@ -98,7 +105,7 @@ void tst_fix_fake::unknown_outcome_keeps_the_backup()
     QCOMPARE(undo_map.keys(), (QStringList{path("a.jpg"), path("b.jpg")}));
 
     // Undo whose write ends the same way keeps the file for another try.
-    QVERIFY(reply("b.jpg", written(old_dates)));
+    QVERIFY(reply("b.jpg", restored(old_dates)));
     QVERIFY(reply("a.jpg", ends));
     const auto seen = answer_next_box(QMessageBox::Ok);
     fix.undo();
@@ -106,7 +113,7 @@ void tst_fix_fake::unknown_outcome_keeps_the_backup()
     QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(path("a.jpg")));
     QCOMPARE(undo_map.keys(), QStringList{path("a.jpg")});
 
-    QVERIFY(reply("a.jpg", written(old_dates)));
+    QVERIFY(reply("a.jpg", restored(old_dates)));
     fix.undo();
     QVERIFY(undo_map.isEmpty());
 }
@@ -125,23 +132,27 @@ void tst_fix_fake::updated_but_not_taken_is_no_success()
     QVERIFY(reply("e.jpg", written(new_dates)));
 
     timestamp_fix fix(&parent, model, progress, undo_map);
-    QCOMPARE(fix.write_rows(), QStringList{path("d.jpg")});
+    QCOMPARE(fix.write_rows(), QStringList{path("d.jpg") + " (ExifTool did not take ExifIFD:DateTimeOriginal)"});
     // Its file date did change, so its backup is kept.
     QCOMPARE(undo_map.keys(), (QStringList{path("d.jpg"), path("e.jpg")}));
 
     // An undo whose value does not land keeps the file for another try, and
-    // so does one whose read half never came.
-    QVERIFY(reply("d.jpg", written(half)));
+    // so does one whose read half never came: nothing of it is confirmed.
+    exif_tag_map half_back = old_dates;
+    half_back.insert("ExifIFD:DateTimeOriginal", new_dates.value("ExifIFD:DateTimeOriginal"));
+    QVERIFY(reply("d.jpg", restored(half_back)));
     QVERIFY(reply("e.jpg", updated_line));
     const auto seen = answer_next_box(QMessageBox::Ok);
     fix.undo();
     QTRY_VERIFY(seen->shown);
-    QCOMPARE(seen->text, QStringLiteral("The following 2 files could not be restored:\n%1\n%2")
+    QCOMPARE(seen->text, QStringLiteral("The following 2 files could not be restored:\n"
+                                        "%1 (ExifTool did not take ExifIFD:DateTimeOriginal)\n"
+                                        "%2 (ExifTool did not take ExifIFD:DateTimeOriginal, System:FileModifyDate)")
                              .arg(path("d.jpg"), path("e.jpg")));
     QCOMPARE(undo_map.keys(), (QStringList{path("d.jpg"), path("e.jpg")}));
 
-    QVERIFY(reply("d.jpg", written(old_dates)));
-    QVERIFY(reply("e.jpg", written(old_dates)));
+    QVERIFY(reply("d.jpg", restored(old_dates)));
+    QVERIFY(reply("e.jpg", restored(old_dates)));
     fix.undo();
     QVERIFY(undo_map.isEmpty());
 }

@@ -4,6 +4,8 @@
 #include "fix_tags.h"
 #include "utc_offset.h"
 
+#include "local_zone.h"
+
 #include <QtTest>
 
 namespace {
@@ -158,10 +160,14 @@ void tst_fix_tags::new_values_data()
         tenth[k] = t + "+05:06";
     QTest::newRow("shift 5.1 h") << exif_only() << record() << true << 5.1 << tenth;
 
-    // A present key counts whatever its value.
-    QTest::newRow("empty value still written")
-        << exif_tag_map{{"ExifIFD:CreateDate", ""}} << record() << false << 0.0
-        << exif_tag_map{{"ExifIFD:CreateDate", t}};
+    // A date that is there but empty (NUL bytes) would be deleted by undo's
+    // empty value: it is left alone, also by a shift.
+    QTest::newRow("empty date left alone")
+        << exif_tag_map{{"ExifIFD:CreateDate", ""}, {"IFD0:ModifyDate", "2021:06:01 14:30:05"}} << record() << false
+        << 0.0 << exif_tag_map{{"IFD0:ModifyDate", t}};
+    QTest::newRow("empty IPTC time left alone by a shift")
+        << exif_tag_map{{"IPTC:TimeCreated", ""}} << record() << true << 2.0
+        << exif_tag_map{{"IPTC:DateCreated", t + "+02:00"}};
     QTest::newRow("no date tags") << exif_tag_map{{"System:FileName", "a.jpg"}} << record() << false << 0.0
                                   << exif_tag_map();
 }
@@ -206,7 +212,9 @@ void tst_fix_tags::backup_data()
 
     // A time that does not read is kept as it came, not turned into midnight.
     QTest::newRow("unreadable IPTC time")
-        << exif_tag_map{{"IPTC:TimeCreated", ""}} << may1 << false << "IPTC:TimeCreated|1|";
+        << exif_tag_map{{"IPTC:TimeCreated", "14:30"}} << may1 << false << "IPTC:TimeCreated|1|14:30";
+    QTest::newRow("empty date not backed up")
+        << exif_tag_map{{"ExifIFD:CreateDate", ""}, {"IPTC:TimeCreated", ""}} << may1 << false << "";
 
     QTest::newRow("IFD0 recording date")
         << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:05:01 14:30:00"},
@@ -261,14 +269,15 @@ void tst_fix_tags::restore_values_delete_only_what_the_fix_added()
     const record info = {{"rec_year", "2019"}, {"rec_month", "05"}, {"rec_day", "01"}, {"iptc_timezone", "+01:00"}};
     const exif_tag_map tags = {{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
                                {"IPTC:TimeCreated", "14:30:00+01:00"}};
+    // Every value goes back in ExifTool's as-given form.
     const exif_tag_map restore = fix_tags::restore_values(fix_tags::backup(tags, info, false));
-    QCOMPARE(restore, (exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
-                                    {"IPTC:TimeCreated", "2019:05:01 14:30:00+01:00"}}));
+    QCOMPARE(restore, (exif_tag_map{{"ExifIFD:DateTimeOriginal#", "2019:05:01 14:30:00"},
+                                    {"IPTC:TimeCreated#", "2019:05:01 14:30:00+01:00"}}));
     // With a shift the fix adds the IPTC date, so undo deletes it again.
     const exif_tag_map shifted = fix_tags::restore_values(fix_tags::backup(tags, info, true));
-    QCOMPARE(shifted, (exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"},
-                                    {"IPTC:DateCreated", ""},
-                                    {"IPTC:TimeCreated", "2019:05:01 14:30:00+01:00"}}));
+    QCOMPARE(shifted, (exif_tag_map{{"ExifIFD:DateTimeOriginal#", "2019:05:01 14:30:00"},
+                                    {"IPTC:DateCreated#", ""},
+                                    {"IPTC:TimeCreated#", "2019:05:01 14:30:00+01:00"}}));
 }
 
 void tst_fix_tags::zone_exists_data()
@@ -302,6 +311,8 @@ void tst_fix_tags::not_taken_data()
     QTest::addColumn<exif_tag_map>("asked");
     QTest::addColumn<exif_tag_map>("read_back");
     QTest::addColumn<QStringList>("missed");
+    // The local zone the file dates are printed in; empty keeps the test's.
+    QTest::addColumn<QByteArray>("zone");
 
     // How ExifTool prints what it was given.
     QTest::newRow("as printed")
@@ -315,45 +326,91 @@ void tst_fix_tags::not_taken_data()
                         {"IPTC:DateCreated", "2019:05:02"},
                         {"IPTC:TimeCreated", "16:30:00+02:00"},
                         {"System:FileModifyDate", "2019:05:02 14:30:00+00:00"}}
-        << QStringList();
+        << QStringList() << QByteArray();
     QTest::newRow("zone-less IPTC time gets ExifTool's zone")
         << exif_tag_map{{"IPTC:TimeCreated", "2019:05:02 16:30:00"}}
-        << exif_tag_map{{"IPTC:TimeCreated", "16:30:00+01:00"}} << QStringList();
+        << exif_tag_map{{"IPTC:TimeCreated", "16:30:00+01:00"}} << QStringList() << QByteArray();
     QTest::newRow("deleted tag is gone") << exif_tag_map{{"IPTC:DateCreated", ""}} << exif_tag_map{}
-                                         << QStringList();
+                                         << QStringList() << QByteArray();
     QTest::newRow("memory card keeps even seconds")
         << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:01+00:00"}}
-        << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:00+00:00"}} << QStringList();
+        << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:00+00:00"}} << QStringList() << QByteArray();
 
     QTest::newRow("refused placeholder")
         << exif_tag_map{{"ExifIFD:CreateDate", ":  :     :  :"}, {"IFD0:ModifyDate", "2019:05:01 14:30:00"}}
         << exif_tag_map{{"ExifIFD:CreateDate", "2019:05:02 16:30:00"}, {"IFD0:ModifyDate", "2019:05:01 14:30:00"}}
-        << QStringList{"ExifIFD:CreateDate"};
+        << QStringList{"ExifIFD:CreateDate"} << QByteArray();
     QTest::newRow("no place for the tag")
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:02 16:30:00"},
                         {"XMP-photoshop:DateCreated", "2019:05:02 16:30:00"}}
         << exif_tag_map{{"XMP-photoshop:DateCreated", "2019:05:02 16:30:00"}}
-        << QStringList{"ExifIFD:DateTimeOriginal"};
+        << QStringList{"ExifIFD:DateTimeOriginal"} << QByteArray();
     QTest::newRow("IPTC time dropped")
         << exif_tag_map{{"IPTC:TimeCreated", "2019:05:02 16:30:00+100:00"}} << exif_tag_map{}
-        << QStringList{"IPTC:TimeCreated"};
+        << QStringList{"IPTC:TimeCreated"} << QByteArray();
     QTest::newRow("IPTC zone differs")
         << exif_tag_map{{"IPTC:TimeCreated", "2019:05:02 16:30:00+02:00"}}
-        << exif_tag_map{{"IPTC:TimeCreated", "16:30:00+01:00"}} << QStringList{"IPTC:TimeCreated"};
+        << exif_tag_map{{"IPTC:TimeCreated", "16:30:00+01:00"}} << QStringList{"IPTC:TimeCreated"} << QByteArray();
     QTest::newRow("old value still there")
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:02 16:30:00"}}
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:05:01 14:30:00"}}
-        << QStringList{"ExifIFD:DateTimeOriginal"};
+        << QStringList{"ExifIFD:DateTimeOriginal"} << QByteArray();
     QTest::newRow("file date off by an hour")
         << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:00+02:00"}}
         << exif_tag_map{{"System:FileModifyDate", "2019:05:02 16:30:00+01:00"}}
-        << QStringList{"System:FileModifyDate"};
+        << QStringList{"System:FileModifyDate"} << QByteArray();
     QTest::newRow("deleted tag still there") << exif_tag_map{{"IPTC:DateCreated", ""}}
                                              << exif_tag_map{{"IPTC:DateCreated", "2019:05:02"}}
-                                             << QStringList{"IPTC:DateCreated"};
+                                             << QStringList{"IPTC:DateCreated"} << QByteArray();
     QTest::newRow("nothing read back")
         << exif_tag_map{{"ExifIFD:CreateDate", "2019:05:02 16:30:00"}, {"IPTC:DateCreated", ""}} << exif_tag_map{}
-        << QStringList{"ExifIFD:CreateDate"};
+        << QStringList{"ExifIFD:CreateDate"} << QByteArray();
+
+    // Undo writes and reads back in the as-given form; the names it reports
+    // are the plain tag names.
+    const QString blank = QStringLiteral("    :  :     :  :");
+    QTest::newRow("as given")
+        << exif_tag_map{{"ExifIFD:CreateDate#", blank}, {"IFD0:ModifyDate#", "2019-05-01T14:30:00Z"},
+                        {"IPTC:DateCreated#", ""}, {"System:FileModifyDate#", "2019:05:01 14:30:00+02:00"}}
+        << exif_tag_map{{"ExifIFD:CreateDate#", blank}, {"IFD0:ModifyDate#", "2019-05-01T14:30:00Z"},
+                        {"System:FileModifyDate#", "2019:05:01 12:30:00+00:00"}}
+        << QStringList() << QByteArray();
+    QTest::newRow("as given, not taken")
+        << exif_tag_map{{"ExifIFD:CreateDate#", blank}, {"IFD0:ModifyDate#", "2019-05-01T14:30:00Z"}}
+        << exif_tag_map{{"ExifIFD:CreateDate#", blank.trimmed()}, {"IFD0:ModifyDate", "2019-05-01T14:30:00Z"}}
+        << QStringList{"ExifIFD:CreateDate", "IFD0:ModifyDate"} << QByteArray();
+
+    // A file date without a zone is local time to ExifTool. In a
+    // daylight-saving gap it takes the offset of before (02:30 becomes
+    // 03:30+02:00); in a repeated hour either; an old offset with seconds
+    // (-00:44:30) is printed cut to minutes.
+    const exif_tag_map gap{{"System:FileModifyDate", "2019:03:31 02:30:00"}};
+    QTest::newRow("gap") << gap << exif_tag_map{{"System:FileModifyDate", "2019:03:31 03:30:00+02:00"}}
+                         << QStringList() << QByteArray("Europe/Berlin");
+    QTest::newRow("gap, an hour off") << gap << exif_tag_map{{"System:FileModifyDate", "2019:03:31 04:30:00+02:00"}}
+                                      << QStringList{"System:FileModifyDate"} << QByteArray("Europe/Berlin");
+    const exif_tag_map repeated{{"System:FileModifyDate", "2019:10:27 01:30:00"}};
+    QTest::newRow("repeated hour, first") << repeated
+                                          << exif_tag_map{{"System:FileModifyDate", "2019:10:27 01:30:00+01:00"}}
+                                          << QStringList() << QByteArray("Europe/Dublin");
+    QTest::newRow("repeated hour, second") << repeated
+                                           << exif_tag_map{{"System:FileModifyDate", "2019:10:27 01:30:00+00:00"}}
+                                           << QStringList() << QByteArray("Europe/Dublin");
+    QTest::newRow("repeated hour, other clock") << repeated
+                                                << exif_tag_map{{"System:FileModifyDate", "2019:10:27 02:30:00+00:00"}}
+                                                << QStringList{"System:FileModifyDate"} << QByteArray("Europe/Dublin");
+    QTest::newRow("offset with seconds")
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 12:00:00"}}
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 12:00:00-00:44"}} << QStringList()
+        << QByteArray("Africa/Monrovia");
+    QTest::newRow("offset with seconds, zone asked")
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 12:00:00+01:00"}}
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 10:15:30-00:44"}} << QStringList()
+        << QByteArray("Africa/Monrovia");
+    QTest::newRow("offset with seconds, a minute off")
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 12:00:00"}}
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 12:01:00-00:44"}} << QStringList{"System:FileModifyDate"}
+        << QByteArray("Africa/Monrovia");
 }
 
 void tst_fix_tags::not_taken()
@@ -361,6 +418,8 @@ void tst_fix_tags::not_taken()
     QFETCH(exif_tag_map, asked);
     QFETCH(exif_tag_map, read_back);
     QFETCH(QStringList, missed);
+    QFETCH(QByteArray, zone);
+    const local_zone here(zone);
     QCOMPARE(fix_tags::not_taken(asked, read_back), missed);
 }
 

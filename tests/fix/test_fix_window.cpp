@@ -227,7 +227,7 @@ void tst_fix_window::abort_changes_nothing()
 
     QVERIFY(w->button_undo->isEnabled());
     QCOMPARE(w->undo_map.keys(), undo_before.keys());
-    QCOMPARE(w->undo_map.value(a).first().value, undo_before.value(a).first().value);
+    QCOMPARE(w->undo_map.value(a).tags.first().value, undo_before.value(a).tags.first().value);
     QCOMPARE(table_paths(w), QStringList{early});
     QCOMPARE(test_photos::read_dates(early), before);
 }
@@ -330,13 +330,20 @@ void tst_fix_window::undo_failure_keeps_the_button()
     fixed(w, {a, b});
     QCOMPARE(w->undo_map.size(), 2);
 
-    QVERIFY(QFile::remove(b));
+    // ExifTool refuses to write b while a temporary file of a write of it
+    // is there; b itself stays as the fix left it.
+    const QString temporary = b + "_exiftool_tmp";
+    QVERIFY(QFile::copy(b, temporary));
     const auto seen = answer_next_box(QMessageBox::Ok);
     w->button_undo->click();
     QVERIFY(seen->shown);
-    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(b));
+    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1 (the temporary file %2 "
+                                        "blocks every write: a write of this photo is still running, or an "
+                                        "interrupted one left it behind)")
+                             .arg(b, temporary));
     QCOMPARE(w->undo_map.keys(), QStringList{b});
     QVERIFY(w->button_undo->isEnabled());
+    QVERIFY(QFile::exists(temporary));
 }
 
 void tst_fix_window::reset_empties_table_fields_and_cache()

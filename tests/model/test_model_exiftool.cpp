@@ -96,8 +96,8 @@ void tst_model_exiftool::add_file_data()
                              << "2021-06-01 14:30:05" << false << "2021-06-01 14:30:05  UTC+05:45";
     QTest::newRow("only IFD0") << "ifd0.jpg" << QStringList{"-IFD0:DateTimeOriginal=2019:01:02 03:04:05"}
                                << "2019-01-02 03:04:05" << true << "2019-01-02 03:04:05";
-    // Blanks read back as an empty value: the ExifIFD key is there, empty,
-    // so the IFD0 date is not taken and the file is not marked.
+    // Blanks read back as they are: the ExifIFD key is there, blank, so the
+    // IFD0 date is not taken and the file is not marked.
     QTest::newRow("empty ExifIFD, IFD0 present")
         << "empty.jpg"
         << QStringList{"-ExifIFD:DateTimeOriginal#=    ", "-IFD0:DateTimeOriginal=2019:01:02 03:04:05"}
@@ -143,7 +143,7 @@ void tst_model_exiftool::add_file()
     const exif_tag_map tags = cache->tags.value(path);
     if (name == QLatin1String("empty.jpg")) {
         // Guard the fixture itself: both keys must have come back.
-        QCOMPARE(tags.value("ExifIFD:DateTimeOriginal", "<absent>"), QString());
+        QCOMPARE(tags.value("ExifIFD:DateTimeOriginal", "<absent>"), QStringLiteral("    "));
         QCOMPARE(tags.value("IFD0:DateTimeOriginal"), QStringLiteral("2019:01:02 03:04:05"));
     }
     if (name == QLatin1String("exif.jpg"))
