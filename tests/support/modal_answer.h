@@ -3,30 +3,43 @@
 #include <QAbstractButton>
 #include <QList>
 #include <QApplication>
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+// The test function and data row running now.
+inline QByteArray current_test_row()
+{
+    return QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
+}
+
 // Answers the next modal dialog of type W from a timer, so a test that calls a
 // blocking function never waits for a user. act must close the dialog. Gives
-// up after about five seconds, or as soon as keep_waiting says no, so a test
-// that never opens a dialog does not leave a timer behind.
+// up as soon as keep_waiting says no, or once the test row that asked has
+// ended, so a test that never opens a dialog leaves no timer behind to answer
+// another test's dialog. Within its row it waits as long as a loaded machine
+// may need to get there (a fix through ExifTool can take many seconds), and a
+// minute at most.
 template<typename W>
 void answer_next_modal(std::function<void(W*)> act, std::function<bool()> keep_waiting = {})
 {
     auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act, keep_waiting] {
-        const bool wanted = !keep_waiting || keep_waiting();
+    QObject::connect(timer, &QTimer::timeout, [timer, since, row = current_test_row(), act, keep_waiting] {
+        const bool wanted = (!keep_waiting || keep_waiting()) && current_test_row() == row;
         auto* dialog = qobject_cast<W*>(QApplication::activeModalWidget());
         if (!wanted || !dialog || !dialog->isVisible()) {
-            if (!wanted || ++*tries > 500) {
+            if (!wanted || since->hasExpired(60000)) {
                 timer->stop();
                 timer->deleteLater();
             }
