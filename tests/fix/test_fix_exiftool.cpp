@@ -85,18 +85,46 @@ file_view view(const QString& path)
     return {bytes(path), all_tags(path)};
 }
 
+bool save(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// One marker segment of a JPEG: where it starts, its length with the
+// marker, and the marker's second byte.
+struct jpeg_segment
+{
+    int at;
+    int length;
+    uchar marker;
+};
+
+// The segments before a JPEG's image data, in file order.
+QList<jpeg_segment> jpeg_segments(const QByteArray& jpeg)
+{
+    QList<jpeg_segment> segments;
+    int at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg.at(at)) == 0xff && uchar(jpeg.at(at + 1)) != 0xda) {
+        const int length = 2 + (uchar(jpeg.at(at + 2)) << 8 | uchar(jpeg.at(at + 3)));
+        segments.append({at, length, uchar(jpeg.at(at + 1))});
+        at += length;
+    }
+    return segments;
+}
+
 // Puts an IPTC block holding only keywords into a JPEG, after its other
 // application segments, the way cameras write one: no record version
 // dataset, which ExifTool adds whenever it rewrites the block.
 bool add_camera_iptc(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    const QByteArray jpeg = file.readAll();
+    const QByteArray jpeg = bytes(path);
     int at = 2;
-    while (at + 4 <= jpeg.size() && uchar(jpeg.at(at)) == 0xff && (uchar(jpeg.at(at + 1)) & 0xf0) == 0xe0)
-        at += 2 + (uchar(jpeg.at(at + 2)) << 8 | uchar(jpeg.at(at + 3)));
+    for (const jpeg_segment& segment : jpeg_segments(jpeg)) {
+        if ((segment.marker & 0xf0) != 0xe0)
+            break;
+        at = segment.at + segment.length;
+    }
     const QByteArray keyword("harbour");
     QByteArray iptc("\x1c\x02\x19", 3);
     iptc += char(keyword.size() >> 8);
@@ -113,7 +141,7 @@ bool add_camera_iptc(const QString& path)
     segment += char((payload.size() + 2) >> 8);
     segment += char((payload.size() + 2) & 0xff);
     segment += payload;
-    return file.seek(0) && file.write(jpeg.left(at) + segment + jpeg.mid(at)) == jpeg.size() + segment.size();
+    return save(path, jpeg.left(at) + segment + jpeg.mid(at));
 }
 
 // A time well before the test, so that moving the file date is seen.
@@ -123,22 +151,13 @@ bool age(const QString& path, const QDateTime& time = QDateTime(QDate(2016, 3, 4
     return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
-bool save(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 // Where a JPEG's EXIF segment (APP1 "Exif") starts, and its length; -1 when
 // it has none.
 QPair<int, int> exif_segment(const QByteArray& jpeg)
 {
-    int at = 2;
-    while (at + 4 <= jpeg.size() && uchar(jpeg.at(at)) == 0xff && uchar(jpeg.at(at + 1)) != 0xda) {
-        const int length = 2 + (uchar(jpeg.at(at + 2)) << 8 | uchar(jpeg.at(at + 3)));
-        if (uchar(jpeg.at(at + 1)) == 0xe1 && jpeg.mid(at + 4, 6) == QByteArray("Exif\0\0", 6))
-            return {at, length};
-        at += length;
+    for (const jpeg_segment& segment : jpeg_segments(jpeg)) {
+        if (segment.marker == 0xe1 && jpeg.mid(segment.at + 4, 6) == QByteArray("Exif\0\0", 6))
+            return {segment.at, segment.length};
     }
     return {-1, 0};
 }
