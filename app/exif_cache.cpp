@@ -15,12 +15,15 @@ void exif_cache::clear()
     info.clear();
     tags.clear();
     stamps.clear();
-    doubled.clear();
+    repeats.clear();
     texts.clear();
 }
 
-void exif_cache::store_recording_datetime(const QString& path, const QString& text)
+void exif_cache::store_recording_datetime(const QString& path, const QString& value)
 {
+    // Values come as the file stores them, and some programs pad a date
+    // with a space in front; the tag map keeps that for undo.
+    const QString text = value.trimmed();
     if (text.isEmpty())
         return;
 

@@ -25,10 +25,10 @@ public:
     // The file as it was on disk just before its tags were read: the fix
     // writes only files that still look the same.
     QMap<QString, file_stamp> stamps;
-    // The keys the read found more than once with different values, for
-    // the files that have any: the fix leaves those dates alone, since one
-    // write would put one value into every copy.
-    QMap<QString, QStringList> doubled;
+    // The keys the read found more than once, for the files that have any:
+    // one write puts one value into every copy of a date, so the fix
+    // writes a date only where every copy comes back as it was on undo.
+    QMap<QString, qv::exif_repeats> repeats;
 
     static std::shared_ptr<exif_cache> instance();
 
@@ -36,9 +36,10 @@ public:
     void clear();
 
     // Fills "rec_year" .. "rec_second" of the path's record from an ExifTool
-    // date-time text ("yyyy:MM:dd hh:mm:ss", maybe followed by a zone).
-    // Fields are stored as they come; fields the text lacks are not written.
-    void store_recording_datetime(const QString& path, const QString& text);
+    // date-time text ("yyyy:MM:dd hh:mm:ss", maybe followed by a zone),
+    // white space around it ignored. Fields are stored as they come; fields
+    // the text lacks are not written.
+    void store_recording_datetime(const QString& path, const QString& value);
 
     // Fills "has_iptc_date", "has_iptc_time" and "iptc_timezone".
     void store_iptc_info(const QString& path, const exif_tag_map& file_tags);

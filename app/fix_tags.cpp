@@ -69,6 +69,36 @@ private:
     const QTimeZone zone = QTimeZone::systemTimeZone();
 };
 
+// A file-system date as ExifTool prints it: the instant in seconds since
+// 1970, and whether the printed offset is the zone's own.
+struct file_date
+{
+    bool valid = false;
+    qint64 instant = 0;
+    bool offset_as_printed = true;
+};
+
+// ExifTool prints a file date as the local clock, to the second, and the
+// offset in whole minutes. Where the zone's offset has seconds (the local
+// mean time of many places before the 1970s, -00:44:30 in Monrovia) the
+// printed offset is a minute either side of it (-00:44 or -00:45, by the
+// second of the clock), and the printed text stands for another instant
+// than the file's. Where the zone's offset at that time lies within a
+// minute of the printed one, it is the one that was meant; further off
+// (the hour a clock is put back, say) the printed one decides.
+file_date printed_file_date(const QString& printed, const machine_zone& local)
+{
+    const clock_text parts = split_date_time(printed);
+    if (!parts.clock.isValid())
+        return {};
+    const qint64 clock = parts.clock.toSecsSinceEpoch();
+    const qint64 printed_offset = utc_offset::zone_minutes(parts.zone) * 60;
+    const int offset = local.offset(clock - printed_offset);
+    if (offset != printed_offset && qAbs(offset - printed_offset) < 60)
+        return {true, clock - offset, false};
+    return {true, clock - printed_offset, true};
+}
+
 // The instants, in seconds since 1970, that an asked file-system date can
 // stand for. Without a zone ExifTool takes the local one; a clock time in a
 // daylight-saving gap or in a repeated hour has two offsets to choose from,
@@ -85,27 +115,79 @@ QList<qint64> asked_instants(const QString& text, const machine_zone& local)
     return {clock - local.offset(clock - day), clock - local.offset(clock + day)};
 }
 
-// Whether a file-system date was printed as what was asked. ExifTool
-// prints it in the local zone with the offset cut to whole minutes; where
-// the zone's offset has seconds (the local mean time of many places before
-// the 1970s), the offset in force there stands in for the printed one.
-// FAT file systems (most memory cards) keep file times in steps of two
-// seconds; an odd second written there comes back one earlier.
+// Whether a file-system date was printed as what was asked. FAT file
+// systems (most memory cards) keep file times in steps of two seconds; an
+// odd second written there comes back one earlier.
 bool same_file_date(const QString& asked, const QString& printed)
 {
-    const clock_text parts = split_date_time(printed);
-    if (!parts.clock.isValid())
-        return false;
     const machine_zone local;
-    const qint64 clock = parts.clock.toSecsSinceEpoch();
-    const qint64 printed_minutes = utc_offset::zone_minutes(parts.zone);
-    const int offset = local.offset(clock - printed_minutes * 60);
-    const qint64 got = clock - (offset / 60 == printed_minutes ? offset : printed_minutes * 60);
+    const file_date got = printed_file_date(printed, local);
+    if (!got.valid)
+        return false;
     for (const qint64 want : asked_instants(asked, local)) {
-        if (qAbs(want - got) < 2)
+        if (qAbs(want - got.instant) < 2)
             return true;
     }
     return false;
+}
+
+// A file-system date to write back as the very instant it was printed for:
+// as printed, unless its offset is not the zone's own, which would put the
+// file back by up to a minute; then in UTC, where no offset is cut.
+QString exact_file_date(const QString& printed)
+{
+    const file_date date = printed_file_date(printed, machine_zone());
+    if (!date.valid || date.offset_as_printed)
+        return printed;
+    return fix_tags::time_text(QDateTime::fromSecsSinceEpoch(date.instant, Qt::UTC)) + QStringLiteral("+00:00");
+}
+
+// The same date in the other of IFD0 and ExifIFD ("IFD0:CreateDate" for
+// "ExifIFD:CreateDate"), or nothing for a tag that has no such twin.
+// ExifTool keeps such a pair as one date: a write of either deletes the
+// other, unless both are written in one command.
+QString exif_twin(const QString& tag)
+{
+    static const QString ifd0 = QStringLiteral("IFD0:");
+    static const QString exif_ifd = QStringLiteral("ExifIFD:");
+    static const QStringList names{QStringLiteral("DateTimeOriginal"), QStringLiteral("CreateDate"),
+                                   QStringLiteral("ModifyDate")};
+    const bool in_ifd0 = tag.startsWith(ifd0);
+    if (!in_ifd0 && !tag.startsWith(exif_ifd))
+        return {};
+    const QString name = tag.mid(in_ifd0 ? ifd0.size() : exif_ifd.size());
+    if (!names.contains(name))
+        return {};
+    return (in_ifd0 ? exif_ifd : ifd0) + name;
+}
+
+bool is_exif_tag(const QString& tag)
+{
+    return tag.startsWith(QLatin1String("IFD0:")) || tag.startsWith(QLatin1String("ExifIFD:"));
+}
+
+// The groups ExifTool gives the IPTC blocks after the first ("IPTC2",
+// "IPTC3", ...) that hold any tag.
+QStringList further_iptc_blocks(const exif_tag_map& tags)
+{
+    QStringList blocks;
+    for (auto it = tags.lowerBound(QStringLiteral("IPTC")); it != tags.cend(); ++it) {
+        const QString& key = it.key();
+        if (!key.startsWith(QLatin1String("IPTC")))
+            break;
+        const QString group = key.left(key.indexOf(QLatin1Char(':')));
+        bool number = false;
+        group.midRef(4).toInt(&number);
+        if (number && !blocks.contains(group))
+            blocks.append(group);
+    }
+    return blocks;
+}
+
+void add_once(QStringList& list, const QString& text)
+{
+    if (!list.contains(text))
+        list.append(text);
 }
 
 // Whether `printed` is how ExifTool prints `tag` after being given `asked`.
@@ -163,10 +245,72 @@ QStringList fix_tags::written_tags(const exif_tag_map& tags, const record& info,
         // A date that is there but prints empty (NUL bytes, say) cannot be
         // put back: an empty value deletes the tag.
         const auto found = tags.constFind(tag);
-        if (found != tags.constEnd() ? !found->isEmpty() : alter_timezone && is_iptc_date_tag(tag))
-            written.append(tag);
+        if (found != tags.constEnd() ? found->isEmpty() : !(alter_timezone && is_iptc_date_tag(tag)))
+            continue;
+        written.append(tag);
+        // Written alone, the date would take its twin with it.
+        const QString twin = exif_twin(tag);
+        if (!twin.isEmpty() && tags.contains(twin) && !written.contains(twin))
+            written.append(twin);
     }
     return written;
+}
+
+fix_tags::copy_conflict fix_tags::conflicting_copies(const exif_tag_map& tags, const record& info,
+                                                     bool alter_timezone, const qv::exif_repeats& repeats)
+{
+    const QStringList written = written_tags(tags, info, alter_timezone);
+    QStringList differing;
+    QStringList some_records;
+    QStringList some_blocks;
+
+    // Every copy of a date gets the one new value and, on undo, the one old
+    // value: copies that differ would be made one for good.
+    for (const QString& tag : written) {
+        if (repeats.differing.contains(tag))
+            add_once(differing, tag);
+        const QString twin = exif_twin(tag);
+        const auto other = twin.isEmpty() ? tags.constEnd() : tags.constFind(twin);
+        if (other != tags.constEnd() && *other != tags.value(tag))
+            add_once(differing, tag.mid(tag.indexOf(QLatin1Char(':')) + 1));
+    }
+
+    // ExifTool writes a date into every EXIF record of a JPEG, and adds it
+    // to a record that lacked it, where undo would leave it. Each record
+    // gives the file's EXIF byte order once.
+    const int records = repeats.count(QStringLiteral("File:ExifByteOrder"),
+                                      tags.contains(QStringLiteral("File:ExifByteOrder")));
+    if (records > 1 && tags.value(QStringLiteral("File:FileType")) == QLatin1String("JPEG")) {
+        for (const QString& tag : written) {
+            if (is_exif_tag(tag) && repeats.count(tag, tags.contains(tag)) != records)
+                add_once(some_records, tag);
+        }
+    }
+
+    // Likewise an IPTC date goes into every IPTC block, and its deletion
+    // takes it out of every block.
+    const QStringList blocks = further_iptc_blocks(tags);
+    for (const QString& tag : written) {
+        if (!is_iptc_date_tag(tag))
+            continue;
+        const QString name = tag.mid(tag.indexOf(QLatin1Char(':')));
+        const auto first = tags.constFind(tag);
+        for (const QString& block : blocks) {
+            const auto copy = tags.constFind(block + name);
+            if ((copy == tags.constEnd()) != (first == tags.constEnd()))
+                add_once(some_blocks, tag);
+            else if (copy != tags.constEnd() && *copy != *first)
+                add_once(differing, tag);
+        }
+    }
+
+    if (!differing.isEmpty())
+        return {copy_conflict::different_values, differing};
+    if (!some_records.isEmpty())
+        return {copy_conflict::some_exif_records, some_records};
+    if (!some_blocks.isEmpty())
+        return {copy_conflict::some_iptc_blocks, some_blocks};
+    return {};
 }
 
 exif_tag_map fix_tags::new_values(const exif_tag_map& tags, const record& info, const QDateTime& new_time,
@@ -194,8 +338,12 @@ QList<tag_backup> fix_tags::backup(const exif_tag_map& tags, const record& info,
         tag_backup entry;
         entry.tag = tag;
         entry.present = found != tags.constEnd();
-        if (entry.present)
-            entry.value = tag == iptc_time ? rebuilt_iptc_time(found.value(), info) : found.value();
+        if (entry.present) {
+            const QString& value = found.value();
+            entry.value = tag == iptc_time           ? rebuilt_iptc_time(value, info)
+                          : is_file_system_tag(tag) ? exact_file_date(value)
+                                                    : value;
+        }
         entries.append(entry);
     }
     return entries;

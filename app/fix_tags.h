@@ -29,8 +29,32 @@ public:
 
     // The tags the fix writes into a file: those of the tag list the file
     // already has with a value and, with a shift, the IPTC date and time it
-    // lacks. The backup holds exactly these, so undo touches nothing else.
+    // lacks. An EXIF date the file also holds in the other of IFD0 and
+    // ExifIFD comes with that twin, right after it. The backup holds
+    // exactly these, so undo touches nothing else.
     static QStringList written_tags(const exif_tag_map& tags, const record& info, bool alter_timezone);
+
+    // Why the dates the fix would write cannot all come back as they were
+    // on undo. ExifTool writes one value into every copy of a date: into
+    // both EXIF records of a JPEG that has two, into every IPTC block.
+    struct copy_conflict
+    {
+        enum kind {
+            none,
+            // Copies of a date hold different values; `tags` names the
+            // keys, or the bare tag name for a date of IFD0 and ExifIFD.
+            different_values,
+            // A JPEG's EXIF records, or its IPTC blocks, do not all hold
+            // the date: the write would add it to the others for good.
+            some_exif_records,
+            some_iptc_blocks
+        };
+
+        kind what = none;
+        QStringList tags;
+    };
+    static copy_conflict conflicting_copies(const exif_tag_map& tags, const record& info, bool alter_timezone,
+                                            const qv::exif_repeats& repeats);
 
     // What the fix writes for a new time: every date tag the file already
     // has gets the new clock time; IPTC and file-system dates carry a zone

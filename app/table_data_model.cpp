@@ -204,9 +204,9 @@ void table_data_model::resort()
     sort(sort_column, sort_order);
 }
 
-exif_tag_map table_data_model::read_file_tags(const QString& path, QStringList* doubled)
+exif_tag_map table_data_model::read_file_tags(const QString& path, qv::exif_repeats* repeats)
 {
-    return qv::exiftool::read_tags(path, true, false, doubled);
+    return qv::exiftool::read_tags(path, true, false, repeats);
 }
 
 void table_data_model::add_file(const QString& path, bool notify)
@@ -224,11 +224,11 @@ void table_data_model::add_file(const QString& path, bool notify)
     // Taken before the read: a write that slips in between makes the file
     // look changed at the fix, never unchanged.
     cache->stamps[path] = file_stamp::of(path);
-    QStringList doubled;
-    const exif_tag_map file_tags = read_file_tags(path, &doubled);
+    qv::exif_repeats repeats;
+    const exif_tag_map file_tags = read_file_tags(path, &repeats);
     cache->store_tags(path, file_tags);
-    if (!doubled.isEmpty())
-        cache->doubled.insert(path, doubled);
+    if (!repeats.copies.isEmpty())
+        cache->repeats.insert(path, repeats);
 
     QString recorded;
     const auto exif = file_tags.constFind(QStringLiteral("ExifIFD:DateTimeOriginal"));

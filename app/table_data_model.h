@@ -53,9 +53,9 @@ public slots:
 
 protected:
     // Where add_file gets a file's tags: the ExifTool bridge. Tests and the
-    // benchmark answer from memory instead. `doubled` receives the keys read
-    // more than once with different values.
-    virtual exif_tag_map read_file_tags(const QString& path, QStringList* doubled);
+    // benchmark answer from memory instead. `repeats` receives the keys read
+    // more than once.
+    virtual exif_tag_map read_file_tags(const QString& path, qv::exif_repeats* repeats);
 
 private:
     struct compare_file_names;

@@ -89,8 +89,10 @@ timestamp_fix::outcome timestamp_fix::write_row(int row)
     const fix_tags::record info = cache->info.value(path);
     // An empty map is a read that failed: which dates the file has is not
     // known, and a backup of it would make undo delete the real ones.
-    if (tags.isEmpty() || !fix_tags::storable(shifted))
-        return row_result::failed;
+    if (tags.isEmpty())
+        return row_result::not_read;
+    if (!fix_tags::storable(shifted))
+        return row_result::out_of_range;
     if (!fix_tags::zone_exists(info, model.alter_timezone, model.timezone))
         return row_result::no_such_zone;
     // The new time and the backup both come from the tags read at load
@@ -98,59 +100,57 @@ timestamp_fix::outcome timestamp_fix::write_row(int row)
     // that program's change for good.
     const file_stamp now = file_stamp::of(path);
     if (!now.exists)
-        return row_result::failed;
+        return row_result::gone;
     const auto stamp = cache->stamps.constFind(path);
     if (stamp != cache->stamps.constEnd() && *stamp != now)
         return row_result::changed_on_disk;
 
-    // ExifTool writes one value into every copy of a tag: the other value
-    // would be gone for good, and no backup could hold both.
-    const auto doubled = cache->doubled.constFind(path);
-    if (doubled != cache->doubled.constEnd()) {
-        QStringList twice;
-        for (const QString& tag : fix_tags::written_tags(tags, info, model.alter_timezone)) {
-            if (doubled->contains(tag))
-                twice.append(tag);
-        }
-        if (!twice.isEmpty())
-            return {row_result::held_twice, twice};
+    const fix_tags::copy_conflict conflict =
+        fix_tags::conflicting_copies(tags, info, model.alter_timezone, cache->repeats.value(path));
+    switch (conflict.what) {
+    case fix_tags::copy_conflict::different_values:
+        return {row_result::held_twice, conflict.tags};
+    case fix_tags::copy_conflict::some_exif_records:
+        return {row_result::in_some_exif_records, conflict.tags};
+    case fix_tags::copy_conflict::some_iptc_blocks:
+        return {row_result::in_some_iptc_blocks, conflict.tags};
+    case fix_tags::copy_conflict::none:
+        break;
     }
 
     const QList<tag_backup> backup = fix_tags::backup(tags, info, model.alter_timezone);
     const exif_tag_map values = fix_tags::new_values(tags, info, shifted, model.alter_timezone, model.timezone);
     if (values.isEmpty())
-        return row_result::failed;
+        return row_result::nothing_to_write;
 
+    const outcome what = write_checked(path, values);
+    // A file ExifTool may have changed keeps its backup, so undo can put it
+    // back. The stamp is taken once the read-back is in: from here on the
+    // file is as the fix left it, and undo writes it only while it stays so.
+    if (what.result != row_result::not_written)
+        undo_map.insert(path, {backup, file_stamp::of(path)});
+    return what;
+}
+
+timestamp_fix::outcome timestamp_fix::write_checked(const QString& path, const exif_tag_map& values)
+{
     const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
     switch (write.outcome) {
     case qv::exif_write_outcome::written: {
-        // Taken once the read-back is in: from here on the file is as the
-        // fix left it, and undo writes it only while it stays so.
-        undo_map.insert(path, {backup, file_stamp::of(path)});
-        // When some value did not land, the others did: the backup stays.
-        const QStringList missed = missed_values(path, values, write);
+        const QStringList missed = fix_tags::not_taken(values, write.read_back);
         if (missed.isEmpty())
             return row_result::written;
-        return {row_result::failed_maybe_written, missed};
+        qWarning("%s: ExifTool did not take %s.", qUtf8Printable(path), qUtf8Printable(missed.join(", ")));
+        return {row_result::not_taken, missed};
     }
     case qv::exif_write_outcome::unknown:
         // ExifTool stopped answering mid-write; the file may be changed all
-        // the same, so undo must be able to put it back.
-        undo_map.insert(path, {backup, file_stamp::of(path)});
-        return row_result::failed_maybe_written;
+        // the same.
+        return row_result::unanswered;
     case qv::exif_write_outcome::not_written:
         break;
     }
-    return row_result::failed;
-}
-
-QStringList timestamp_fix::missed_values(const QString& path, const exif_tag_map& asked,
-                                         const qv::exif_checked_write& write)
-{
-    const QStringList missed = fix_tags::not_taken(asked, write.read_back);
-    if (!missed.isEmpty())
-        qWarning("%s: ExifTool did not take %s.", qUtf8Printable(path), qUtf8Printable(missed.join(", ")));
-    return missed;
+    return row_result::not_written;
 }
 
 QString timestamp_fix::listed(const QString& path, const outcome& what) const
@@ -168,6 +168,14 @@ QString timestamp_fix::listed(const QString& path, const outcome& what) const
             .arg(path, temporary);
     const QString tags = what.tags.join(QStringLiteral(", "));
     switch (what.result) {
+    case row_result::not_read:
+        return tr("%1 (its dates could not be read when it was loaded)").arg(path);
+    case row_result::out_of_range:
+        return tr("%1 (the new time lies outside the years 1 to 9999, which a date can hold)").arg(path);
+    case row_result::gone:
+        return tr("%1 (the file is no longer there)").arg(path);
+    case row_result::nothing_to_write:
+        return tr("%1 (it holds no date to write)").arg(path);
     case row_result::changed_on_disk:
         return tr("%1 (changed by another program since it was loaded)").arg(path);
     case row_result::changed_since_fix:
@@ -179,9 +187,29 @@ QString timestamp_fix::listed(const QString& path, const outcome& what) const
     }
     case row_result::held_twice:
         return tr("%1 (holds %2 twice, with different values)").arg(path, tags);
-    default:
-        return tags.isEmpty() ? path : tr("%1 (ExifTool did not take %2)").arg(path, tags);
+    case row_result::in_some_exif_records:
+        return tr("%1 (holds %2 in only some of its EXIF records)").arg(path, tags);
+    case row_result::in_some_iptc_blocks:
+        return tr("%1 (holds %2 in only some of its IPTC blocks)").arg(path, tags);
+    case row_result::not_written:
+        return tr("%1 (ExifTool could not write it)").arg(path);
+    case row_result::not_taken:
+        return tr("%1 (ExifTool did not take %2)").arg(path, tags);
+    case row_result::unanswered:
+        return tr("%1 (ExifTool did not answer; the file may have been written)").arg(path);
+    case row_result::skipped:
+    case row_result::written:
+        break;
     }
+    return path;
+}
+
+void timestamp_fix::log_unseen(const char* what, const QStringList& files)
+{
+    // Critical, so that it goes to standard error: the log window is
+    // gone with the application.
+    for (const QString& file : files)
+        qCritical("%s: %s", what, qUtf8Printable(file));
 }
 
 QStringList timestamp_fix::write_rows()
@@ -212,8 +240,11 @@ bool timestamp_fix::keep_changes(const QStringList& failed) const
     const QString text = tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in "
                             "the other files")
                              .arg(QString::number(failed.size()), failed.join(QLatin1Char('\n')));
+    const QMessageBox::StandardButton answer = ask(text, tr("Keep changes"), tr("Undo Changes"));
     // Closed without an answer it keeps them: keeping writes nothing.
-    return ask(text, tr("Keep changes"), tr("Undo Changes")) != QMessageBox::No;
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        log_unseen("Not fixed", failed);
+    return answer != QMessageBox::No;
 }
 
 void timestamp_fix::undo()
@@ -235,16 +266,13 @@ void timestamp_fix::undo()
             undo_map.remove(path);
             not_restored.append(listed(path, row_result::changed_since_fix));
         } else {
-            const exif_tag_map values = fix_tags::restore_values(backup.tags);
-            const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
-            const bool written = write.outcome == qv::exif_write_outcome::written;
-            const QStringList missed = written ? missed_values(path, values, write) : QStringList();
-            if (written && missed.isEmpty()) {
+            const outcome what = write_checked(path, fix_tags::restore_values(backup.tags));
+            if (what.result == row_result::written) {
                 undo_map.remove(path);
             } else {
                 // Kept for another try, from the state this one left.
                 undo_map[path].stamp = file_stamp::of(path);
-                not_restored.append(listed(path, {row_result::failed, missed}));
+                not_restored.append(listed(path, what));
             }
         }
         progress.setValue(++done);
@@ -253,8 +281,11 @@ void timestamp_fix::undo()
     }
 
     if (!not_restored.isEmpty()) {
-        qv::message_box::warning(dialog_parent, tr("Undo Changes"),
-                                 tr("The following %1 files could not be restored:\n%2")
-                                     .arg(QString::number(not_restored.size()), not_restored.join(QLatin1Char('\n'))));
+        const QMessageBox::StandardButton answer = qv::message_box::warning(
+            dialog_parent, tr("Undo Changes"),
+            tr("The following %1 files could not be restored:\n%2")
+                .arg(QString::number(not_restored.size()), not_restored.join(QLatin1Char('\n'))));
+        if (answer != QMessageBox::Ok)
+            log_unseen("Not restored", not_restored);
     }
 }

@@ -56,16 +56,25 @@ private:
     enum class row_result {
         skipped,
         written,
-        failed,
-        failed_maybe_written,
+        // Left unwritten, each for the reason the list gives.
+        not_read,
+        out_of_range,
+        gone,
+        nothing_to_write,
         changed_on_disk,
         no_such_zone,
         held_twice,
-        changed_since_fix
+        in_some_exif_records,
+        in_some_iptc_blocks,
+        changed_since_fix,
+        not_written,
+        // Maybe written: kept for undo.
+        not_taken,
+        unanswered
     };
 
     // What became of one file, and the dates its reason names: those a
-    // write did not take, or those the file holds twice.
+    // write did not take, or those whose copies stand in the way.
     struct outcome
     {
         outcome(row_result result, const QStringList& tags = {})
@@ -79,13 +88,15 @@ private:
     };
 
     outcome write_row(int row);
-    // The values of a write that are not in the file, as read right after
-    // it; logged.
-    static QStringList missed_values(const QString& path, const exif_tag_map& asked,
-                                     const qv::exif_checked_write& write);
-    // The file as the final message lists it, with the reason where the
-    // user can act on it.
+    // Writes the values and reads them back: written, not_taken (with the
+    // dates that did not land; logged), unanswered or not_written. Only a
+    // file that was not written is sure to be as it was.
+    static outcome write_checked(const QString& path, const exif_tag_map& values);
+    // The file as the final message lists it, with its reason.
     QString listed(const QString& path, const outcome& what) const;
+    // Writes a list that no one saw to the log, which reaches standard
+    // error too: the application was quitting and closed the message.
+    static void log_unseen(const char* what, const QStringList& files);
     // The button clicked; another value when the question was closed without one.
     QMessageBox::StandardButton ask(const QString& text, const QString& yes_text, const QString& no_text) const;
 

@@ -255,7 +255,7 @@ public:
     int tag_count = 0;
 
 protected:
-    exif_tag_map read_file_tags(const QString&, QStringList*) override
+    exif_tag_map read_file_tags(const QString&, qv::exif_repeats*) override
     {
         QElapsedTimer timer;
         timer.start();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qv/exif_repeats.h"
+
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QMap>
@@ -102,9 +104,9 @@ class exiftool : public QObject
 public:
     exiftool() = delete;
 
-    // `doubled`, when given, receives the keys ExifTool printed more than
-    // once with different values; the map holds the last of them.
-    static exif_tag_map read_tags(const QString& file, bool group1, bool verbose, QStringList* doubled = nullptr);
+    // `repeats`, when given, receives the keys ExifTool printed more than
+    // once; the map holds the last value of each.
+    static exif_tag_map read_tags(const QString& file, bool group1, bool verbose, qv::exif_repeats* repeats = nullptr);
     static bool write_tags(const QString& file, const exif_tag_map& tags);
     static qv::exif_write_outcome write_tags_outcome(const QString& file, const exif_tag_map& tags);
     static qv::exif_response* start_write_tags(const QString& file, const exif_tag_map& tags);

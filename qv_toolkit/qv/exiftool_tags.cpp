@@ -136,17 +136,80 @@ QByteArray write_command(const QString& file, const exif_tag_map& tags)
     return text.toUtf8();
 }
 
+// The length of the well-formed UTF-8 sequence at `at`, or 0 when the byte
+// there starts none (the rules of RFC 3629: no overlong forms, no
+// surrogates, nothing past U+10FFFF).
+int utf8_sequence(const uchar* text, int size, int at)
+{
+    const uchar lead = text[at];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    uchar low = 0x80;
+    uchar high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0)
+            low = 0xa0;
+        else if (lead == 0xed)
+            high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0)
+            low = 0x90;
+        else if (lead == 0xf4)
+            high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (at + length > size || text[at + 1] < low || text[at + 1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if (text[at + i] < 0x80 || text[at + i] > 0xbf)
+            return 0;
+    }
+    return length;
+}
+
+// ExifTool's output up to a NUL, as text. It prints a value's bytes as the
+// file holds them, and a date may hold a byte that is no UTF-8 (a Latin-1
+// letter, say). Such a byte becomes the escape "\xNN", which ExifTool turns
+// back into that very byte when the value is written ("-ec"); it cannot be
+// mistaken for text of the value, whose own backslashes ExifTool doubles.
+// Decoding it as U+FFFD instead would write three other bytes back on undo.
 QString decoded(const QByteArray& bytes)
 {
     const int nul = bytes.indexOf('\0');
-    return QString::fromUtf8(bytes.constData(), nul < 0 ? bytes.size() : nul);
+    const int size = nul < 0 ? bytes.size() : nul;
+    const auto* text = reinterpret_cast<const uchar*>(bytes.constData());
+    QString out = QString::fromUtf8(bytes.constData(), size);
+    if (!out.contains(QChar::ReplacementCharacter))
+        return out;
+
+    out.clear();
+    int run = 0; // start of the well-formed bytes not yet decoded
+    for (int at = 0; at < size;) {
+        const int length = utf8_sequence(text, size, at);
+        if (length > 0) {
+            at += length;
+            continue;
+        }
+        out += QString::fromUtf8(bytes.constData() + run, at - run);
+        out += QStringLiteral("\\x%1").arg(text[at], 2, 16, QLatin1Char('0'));
+        run = ++at;
+    }
+    out += QString::fromUtf8(bytes.constData() + run, size - run);
+    return out;
 }
 
 // Argument-form output: one "-Key=Value" per line. With "-a" a key can
 // come twice (a JPEG with two EXIF records, or a file whose content names a
-// key the file itself has); the map keeps the last value, and `doubled`,
-// when given, gets every key that came again with another value.
-exif_tag_map parse_tags(const QByteArray& bytes, QStringList* doubled = nullptr)
+// key the file itself has); the map keeps the last value, and `repeats`,
+// when given, counts every key that came again and names those that came
+// with another value.
+exif_tag_map parse_tags(const QByteArray& bytes, exif_repeats* repeats = nullptr)
 {
     exif_tag_map tags;
     const QStringList lines = decoded(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -162,12 +225,16 @@ exif_tag_map parse_tags(const QByteArray& bytes, QStringList* doubled = nullptr)
         QString value = line.mid(eq + 1);
         if (value.endsWith(QLatin1Char('\r')))
             value.chop(1);
-        if (doubled) {
-            const auto earlier = tags.constFind(key);
-            if (earlier != tags.constEnd() && *earlier != value && !doubled->contains(key))
-                doubled->append(key);
+        const auto earlier = repeats ? tags.find(key) : tags.end();
+        if (earlier == tags.end()) {
+            tags.insert(key, value);
+            continue;
         }
-        tags.insert(key, value);
+        int& copies = repeats->copies[key];
+        copies = copies == 0 ? 2 : copies + 1;
+        if (*earlier != value && !repeats->differing.contains(key))
+            repeats->differing.append(key);
+        *earlier = value;
     }
     return tags;
 }
@@ -189,13 +256,13 @@ bool reports_written(const QString& output)
 // Sends a read and waits for its answer; a failed or timed-out request gives
 // an empty map.
 exif_tag_map run_read(const QString& file, const QString& operation, const QByteArray& command,
-                      QStringList* doubled = nullptr)
+                      exif_repeats* repeats = nullptr)
 {
     exiftool_worker_init();
     const request_ptr response(exiftool::start_task(file, operation, command));
     exif_tag_map tags;
     if (response->wait(exiftool_seam::request_timeout_ms()))
-        tags = parse_tags(response->result_bytes, doubled);
+        tags = parse_tags(response->result_bytes, repeats);
     return tags;
 }
 
@@ -243,14 +310,14 @@ exif_response* refused_request(const QString& file)
 
 } // namespace
 
-exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose, QStringList* doubled)
+exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose, exif_repeats* repeats)
 {
     static const char* const signature = "static exif_tag_map qv::exiftool::read_tags(const QString&, bool, bool)";
     if (refuse_command(signature, file, {}, nullptr))
         return {};
 
     const QStringList options = group1 ? QStringList{QStringLiteral("-G1")} : QStringList{};
-    const exif_tag_map tags = run_read(file, QStringLiteral("read"), read_command(options, file), doubled);
+    const exif_tag_map tags = run_read(file, QStringLiteral("read"), read_command(options, file), repeats);
     if (verbose && exiftool_category().isDebugEnabled())
         qCDebug(exiftool_category) << file << tags;
     return tags;

@@ -169,6 +169,38 @@ Die EXIF-Zeitstempel sind davon nicht betroffen; Daten vor dem 1. Januar 1972 00
         <source>%1 (ExifTool did not take %2)</source>
         <translation>%1 (ExifTool hat %2 nicht übernommen)</translation>
     </message>
+    <message>
+        <source>%1 (its dates could not be read when it was loaded)</source>
+        <translation>%1 (seine Daten konnten beim Laden nicht gelesen werden)</translation>
+    </message>
+    <message>
+        <source>%1 (the new time lies outside the years 1 to 9999, which a date can hold)</source>
+        <translation>%1 (die neue Zeit liegt außerhalb der Jahre 1 bis 9999, die ein Datum fassen kann)</translation>
+    </message>
+    <message>
+        <source>%1 (the file is no longer there)</source>
+        <translation>%1 (die Datei ist nicht mehr vorhanden)</translation>
+    </message>
+    <message>
+        <source>%1 (it holds no date to write)</source>
+        <translation>%1 (enthält kein Datum, das geschrieben werden kann)</translation>
+    </message>
+    <message>
+        <source>%1 (holds %2 in only some of its EXIF records)</source>
+        <translation>%1 (enthält %2 nur in einigen seiner EXIF-Datensätze)</translation>
+    </message>
+    <message>
+        <source>%1 (holds %2 in only some of its IPTC blocks)</source>
+        <translation>%1 (enthält %2 nur in einigen seiner IPTC-Blöcke)</translation>
+    </message>
+    <message>
+        <source>%1 (ExifTool could not write it)</source>
+        <translation>%1 (ExifTool konnte die Datei nicht schreiben)</translation>
+    </message>
+    <message>
+        <source>%1 (ExifTool did not answer; the file may have been written)</source>
+        <translation>%1 (ExifTool hat nicht geantwortet; die Datei wurde vielleicht geschrieben)</translation>
+    </message>
 </context>
 <context>
     <name>datetime_format</name>

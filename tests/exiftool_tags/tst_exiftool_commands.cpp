@@ -192,6 +192,8 @@ void tst_exiftool_commands::parse_data()
     QTest::addColumn<exif_tag_map>("expected");
     // Keys that came more than once with different values.
     QTest::addColumn<QStringList>("doubled");
+    // Keys that came more than once, each as "key count".
+    QTest::addColumn<QStringList>("copies");
 
     const auto map = [](std::initializer_list<std::pair<const char*, QString>> entries) {
         exif_tag_map m;
@@ -202,39 +204,50 @@ void tst_exiftool_commands::parse_data()
 
     QTest::newRow("carriage return")
         << QByteArray("-ExifIFD:DateTimeOriginal=2019:05:04 13:12:11\r\n")
-        << map({{"ExifIFD:DateTimeOriginal", QStringLiteral("2019:05:04 13:12:11")}}) << QStringList();
+        << map({{"ExifIFD:DateTimeOriginal", QStringLiteral("2019:05:04 13:12:11")}}) << QStringList() << QStringList();
     QTest::newRow("empty value") << QByteArray("-IPTC:DateCreated=\n-IFD0:Make=Canon\n")
                                  << map({{"IPTC:DateCreated", QString()}, {"IFD0:Make", QStringLiteral("Canon")}})
-                                 << QStringList();
+                                 << QStringList() << QStringList();
     QTest::newRow("line without equals") << QByteArray("-IFD0:Make\nnot argument form\n-IFD0:Model=X100\n")
-                                         << map({{"IFD0:Model", QStringLiteral("X100")}}) << QStringList();
+                                         << map({{"IFD0:Model", QStringLiteral("X100")}}) << QStringList() << QStringList();
     QTest::newRow("duplicate key, later wins") << QByteArray("-IFD0:Make=First\n-IFD0:Make=Second\n")
                                                << map({{"IFD0:Make", QStringLiteral("Second")}})
-                                               << QStringList{"IFD0:Make"};
+                                               << QStringList{"IFD0:Make"} << QStringList{"IFD0:Make 2"};
     QTest::newRow("duplicate key, same value")
         << QByteArray("-IFD0:Make=Canon\n-ExifIFD:CreateDate=2019:05:04 13:12:11\n-IFD0:Make=Canon\n")
         << map({{"IFD0:Make", QStringLiteral("Canon")}, {"ExifIFD:CreateDate", QStringLiteral("2019:05:04 13:12:11")}})
-        << QStringList();
+        << QStringList() << QStringList{"IFD0:Make 2"};
     QTest::newRow("three values of two keys")
         << QByteArray("-A:B=1\n-C:D=x\n-A:B=2\n-C:D=y\n-A:B=3\n")
-        << map({{"A:B", QStringLiteral("3")}, {"C:D", QStringLiteral("y")}}) << QStringList{"A:B", "C:D"};
+        << map({{"A:B", QStringLiteral("3")}, {"C:D", QStringLiteral("y")}}) << QStringList{"A:B", "C:D"} << (QStringList{"A:B 3", "C:D 2"});
     QTest::newRow("value with equals") << QByteArray("-XMP-dc:Description=a=b==c=\n")
-                                       << map({{"XMP-dc:Description", QStringLiteral("a=b==c=")}}) << QStringList();
+                                       << map({{"XMP-dc:Description", QStringLiteral("a=b==c=")}}) << QStringList() << QStringList();
     // A value is kept as printed: a blank date placeholder begins with
     // spaces of its own.
     QTest::newRow("blank lines and padding") << QByteArray("\n\n-  IFD0:Make  =  Canon  \n\n")
-                                             << map({{"IFD0:Make", QStringLiteral("  Canon  ")}}) << QStringList();
+                                             << map({{"IFD0:Make", QStringLiteral("  Canon  ")}}) << QStringList() << QStringList();
     QTest::newRow("blank date placeholder")
         << QByteArray("-ExifIFD:CreateDate=    :  :     :  :\r\n")
-        << map({{"ExifIFD:CreateDate", QStringLiteral("    :  :     :  :")}}) << QStringList();
+        << map({{"ExifIFD:CreateDate", QStringLiteral("    :  :     :  :")}}) << QStringList() << QStringList();
     QTest::newRow("NUL ends the output") << QByteArray("-IFD0:Make=Canon\n\0-IFD0:Model=X\n", 32)
-                                         << map({{"IFD0:Make", QStringLiteral("Canon")}}) << QStringList();
+                                         << map({{"IFD0:Make", QStringLiteral("Canon")}}) << QStringList() << QStringList();
     QTest::newRow("UTF-8 value") << QByteArray("-XMP-dc:Title=Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5\n")
-                                 << map({{"XMP-dc:Title", QStringLiteral("Grüße 日")}}) << QStringList();
+                                 << map({{"XMP-dc:Title", QStringLiteral("Grüße 日")}}) << QStringList() << QStringList();
     QTest::newRow("line starting with equals")
         << QByteArray("=x=y\n-IFD0:Make=Canon\n")
-        << map({{"", QStringLiteral("x=y")}, {"IFD0:Make", QStringLiteral("Canon")}}) << QStringList();
-    QTest::newRow("nothing") << QByteArray() << exif_tag_map() << QStringList();
+        << map({{"", QStringLiteral("x=y")}, {"IFD0:Make", QStringLiteral("Canon")}}) << QStringList() << QStringList();
+    // A byte that starts or continues no UTF-8 sequence is kept as
+    // ExifTool's escape of it, which a write turns back into the byte; a
+    // real U+FFFD stays one.
+    QTest::newRow("Latin-1 byte") << QByteArray("-ExifIFD:CreateDate=2019:05:01 14:30:0\xe9\n")
+                                  << map({{"ExifIFD:CreateDate", QStringLiteral("2019:05:01 14:30:0\\xe9")}})
+                                  << QStringList() << QStringList();
+    QTest::newRow("broken sequences")
+        << QByteArray("-XMP-dc:Title=\xc3(\xed\xa0\x80|\xf4\x90\x80\x80|\xc0\xaf|\xef\xbf\xbd\xe2\x82\n")
+        << map({{"XMP-dc:Title",
+                 QStringLiteral("\\xc3(\\xed\\xa0\\x80|\\xf4\\x90\\x80\\x80|\\xc0\\xaf|\uFFFD\\xe2\\x82")}})
+        << QStringList() << QStringList();
+    QTest::newRow("nothing") << QByteArray() << exif_tag_map() << QStringList() << QStringList();
 }
 
 void tst_exiftool_commands::parse()
@@ -242,9 +255,14 @@ void tst_exiftool_commands::parse()
     QFETCH(QByteArray, reply);
     QFETCH(exif_tag_map, expected);
     QFETCH(QStringList, doubled);
-    QStringList seen;
+    QFETCH(QStringList, copies);
+    qv::exif_repeats seen;
     QCOMPARE(qv::exiftool::read_tags(file_answering(reply), true, false, &seen), expected);
-    QCOMPARE(seen, doubled);
+    QCOMPARE(seen.differing, doubled);
+    QStringList counted;
+    for (auto it = seen.copies.cbegin(); it != seen.copies.cend(); ++it)
+        counted << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    QCOMPARE(counted, copies);
     QCOMPARE(qv::exiftool::read_tags(file_answering(reply), true, false), expected);
     QCOMPARE(qv::exiftool::read_specific_tags(file_answering(reply), {QStringLiteral("Make")}), expected);
 }

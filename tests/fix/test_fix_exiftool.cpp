@@ -67,6 +67,41 @@ QStringList all_tags(const QString& path)
     return lines;
 }
 
+// The listing of all_tags() as keys ("IFD0:CreateDate", once for every
+// copy) and values.
+QList<QPair<QString, QString>> tag_lines(const QStringList& listing)
+{
+    static const QRegularExpression form(QStringLiteral("^\\[([^\\]]*)\\]\\s+(\\S+)\\s+: (.*)$"));
+    QList<QPair<QString, QString>> lines;
+    for (const QString& text : listing) {
+        const QRegularExpressionMatch match = form.match(text);
+        if (match.hasMatch())
+            lines.append({match.captured(1) + ':' + match.captured(2), match.captured(3)});
+    }
+    return lines;
+}
+
+QStringList values_of(const QList<QPair<QString, QString>>& lines, const QString& key)
+{
+    QStringList values;
+    for (const auto& line : lines)
+        if (line.first == key)
+            values << line.second;
+    return values;
+}
+
+// The keys of the listing, a key once for every copy, without the tag
+// names given.
+QStringList keys_but(const QList<QPair<QString, QString>>& lines, const QStringList& ignored)
+{
+    QStringList keys;
+    for (const auto& line : lines)
+        if (!ignored.contains(line.first.section(':', 1)))
+            keys << line.first;
+    keys.sort();
+    return keys;
+}
+
 QByteArray bytes(const QString& path)
 {
     QFile file(path);
@@ -113,10 +148,17 @@ QList<jpeg_segment> jpeg_segments(const QByteArray& jpeg)
     return segments;
 }
 
-// Puts an IPTC block holding only keywords into a JPEG, after its other
-// application segments, the way cameras write one: no record version
-// dataset, which ExifTool adds whenever it rewrites the block.
-bool add_camera_iptc(const QString& path)
+// IPTC datasets of the application record: number and value.
+using iptc_datasets = QList<QPair<int, QByteArray>>;
+const int iptc_keywords = 25;
+const int iptc_date = 55;
+const int iptc_time = 60;
+
+// Puts an IPTC block into a JPEG, after its other application segments,
+// the way cameras write one: no record version dataset, which ExifTool adds
+// whenever it rewrites the block. A JPEG that has one gets a second block
+// (ExifTool's group "IPTC2"), as some programs leave them.
+bool add_iptc_block(const QString& path, const iptc_datasets& datasets)
 {
     const QByteArray jpeg = bytes(path);
     int at = 2;
@@ -125,11 +167,13 @@ bool add_camera_iptc(const QString& path)
             break;
         at = segment.at + segment.length;
     }
-    const QByteArray keyword("harbour");
-    QByteArray iptc("\x1c\x02\x19", 3);
-    iptc += char(keyword.size() >> 8);
-    iptc += char(keyword.size() & 0xff);
-    iptc += keyword;
+    QByteArray iptc;
+    for (const auto& dataset : datasets) {
+        iptc += QByteArray("\x1c\x02", 2) + char(dataset.first);
+        iptc += char(dataset.second.size() >> 8);
+        iptc += char(dataset.second.size() & 0xff);
+        iptc += dataset.second;
+    }
     QByteArray resource = QByteArray("8BIM\x04\x04\x00\x00", 8);
     for (int shift = 24; shift >= 0; shift -= 8)
         resource += char((iptc.size() >> shift) & 0xff);
@@ -142,6 +186,11 @@ bool add_camera_iptc(const QString& path)
     segment += char((payload.size() + 2) & 0xff);
     segment += payload;
     return save(path, jpeg.left(at) + segment + jpeg.mid(at));
+}
+
+bool add_camera_iptc(const QString& path)
+{
+    return add_iptc_block(path, {{iptc_keywords, "harbour"}});
 }
 
 // A time well before the test, so that moving the file date is seen.
@@ -271,10 +320,13 @@ private slots:
     void undo_removes_iptc_tags_the_fix_added();
     void failing_files_are_listed_and_undo_restores_the_others();
     void failed_read_is_not_written();
+    void years_exiftool_cannot_store_are_not_written_data();
     void years_exiftool_cannot_store_are_not_written();
     void undo_lists_and_keeps_what_it_could_not_restore();
     void fix_then_undo_gives_back_the_file_data();
     void fix_then_undo_gives_back_the_file();
+    void file_dates_come_back_to_the_second_data();
+    void file_dates_come_back_to_the_second();
     void file_changed_since_loading_is_left_alone();
     void zones_that_do_not_exist_are_not_written_data();
     void zones_that_do_not_exist_are_not_written();
@@ -470,7 +522,7 @@ void tst_fix_exiftool::failing_files_are_listed_and_undo_restores_the_others()
 
     timestamp_fix fix = fixer(model);
     const QStringList failed = fix.write_rows();
-    QCOMPARE(failed, (QStringList{b, d}));
+    QCOMPARE(failed, (QStringList{b + " (the file is no longer there)", d + " (the file is no longer there)"}));
     QCOMPARE(undo_map.keys(), (QStringList{a, c}));
     QCOMPARE(test_photos::read_dates(a).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2020:05:01 14:30:00"));
 
@@ -480,7 +532,7 @@ void tst_fix_exiftool::failing_files_are_listed_and_undo_restores_the_others()
     QCOMPARE(seen->title, QStringLiteral("Continue?"));
     QCOMPARE(seen->text, QStringLiteral("The following 2 files could not be fixed:\n%1\n%2\n\n Do you want to keep "
                                         "the changes in the other files")
-                             .arg(b, d));
+                             .arg(failed.at(0), failed.at(1)));
     QVERIFY(seen->buttons.contains("Keep changes") && seen->buttons.contains("Undo Changes"));
 
     fix.undo();
@@ -507,24 +559,49 @@ void tst_fix_exiftool::failed_read_is_not_written()
     QVERIFY(exif_cache::instance()->tags.value(path).isEmpty());
     model.datetime_offset_changed(1, 0, 0, 0, 0, 0, true, 1.0);
 
-    QCOMPARE(fixer(model).write_rows(), QStringList{path});
+    QCOMPARE(fixer(model).write_rows(), QStringList{path + " (its dates could not be read when it was loaded)"});
     QVERIFY(undo_map.isEmpty());
     QCOMPARE(test_photos::read_dates(path), before);
 }
 
+void tst_fix_exiftool::years_exiftool_cannot_store_are_not_written_data()
+{
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<int>("hours");
+    // A file that the same offset keeps within the years, or none.
+    QTest::addColumn<QString>("fine_recorded");
+    QTest::newRow("two hours past 9999") << "9999:12:31 23:00:00" << 0 << 2 << "2000:01:01 00:00:00";
+    QTest::newRow("99999999 years") << "2019:05:01 14:30:00" << 99999999 << 0 << "";
+    QTest::newRow("an hour before year 1") << "0001:01:01 00:30:00" << 0 << -1 << "2000:01:01 00:00:00";
+}
+
 void tst_fix_exiftool::years_exiftool_cannot_store_are_not_written()
 {
-    const QString late = photo("late.jpg", {"-ExifIFD:DateTimeOriginal=9999:12:31 23:00:00"});
-    const QString fine = photo("fine.jpg", {"-ExifIFD:DateTimeOriginal=2000:01:01 00:00:00"});
-    QVERIFY(!late.isEmpty() && !fine.isEmpty());
-    const dates before = test_photos::read_dates(late);
+    QFETCH(QString, recorded);
+    QFETCH(int, years);
+    QFETCH(int, hours);
+    QFETCH(QString, fine_recorded);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    const QString late = photo(name + "_late.jpg", {"-ExifIFD:DateTimeOriginal=" + recorded});
+    QVERIFY(!late.isEmpty());
+    QStringList files{late};
+    QString fine;
+    if (!fine_recorded.isEmpty()) {
+        fine = photo(name + "_fine.jpg", {"-ExifIFD:DateTimeOriginal=" + fine_recorded});
+        QVERIFY(!fine.isEmpty());
+        files << fine;
+    }
+    const file_view before = view(late);
 
     table_data_model model;
-    model.add_files({late, fine});
-    model.datetime_offset_changed(0, 0, 0, 2, 0, 0, false, 0.0);
-    QCOMPARE(fixer(model).write_rows(), QStringList{late});
-    QCOMPARE(undo_map.keys(), QStringList{fine});
-    QCOMPARE(test_photos::read_dates(late), before);
+    model.add_files(files);
+    model.datetime_offset_changed(years, 0, 0, hours, 0, 0, false, 0.0);
+    QVERIFY(model.data(model.index(files.indexOf(late), 2), Qt::UserRole).toDateTime().isValid());
+    QCOMPARE(fixer(model).write_rows(),
+             QStringList{late + " (the new time lies outside the years 1 to 9999, which a date can hold)"});
+    QCOMPARE(undo_map.keys(), fine.isEmpty() ? QStringList() : QStringList{fine});
+    QCOMPARE(view(late).content, before.content);
 }
 
 void tst_fix_exiftool::undo_lists_and_keeps_what_it_could_not_restore()
@@ -655,6 +732,52 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file_data()
                                   << "" << "replaced" << "%1 (changed since it was fixed)";
     row("edited after the fix") << "jpeg" << QStringList{exif_date} << false << 0.0 << QByteArray() << true << none
                                 << "" << "edited" << "%1 (changed since it was fixed)";
+
+    // A date held in IFD0 and in ExifIFD: ExifTool deletes the other copy
+    // of a date written alone, so both are written, and put back, at once.
+    // Copies with different values cannot both come back.
+    for (const char* name : {"DateTimeOriginal", "CreateDate", "ModifyDate"}) {
+        const QString tag = QString::fromLatin1(name);
+        const QString same = QStringLiteral("2019:05:01 14:30:00");
+        row(qPrintable("IFD0 and ExifIFD " + tag))
+            << "jpeg" << QStringList{exif_date, "-IFD0:" + tag + "=" + same, "-ExifIFD:" + tag + "=" + same} << false
+            << 0.0 << QByteArray() << true << none << "" << "" << "";
+        row(qPrintable("IFD0 and ExifIFD " + tag + ", different"))
+            << "jpeg"
+            << QStringList{exif_date, "-IFD0:" + tag + "=2018:01:01 10:00:00", "-ExifIFD:" + tag + "=" + same}
+            << false << 0.0 << QByteArray() << true << none << "%1 (holds " + tag + " twice, with different values)"
+            << "" << "";
+    }
+
+    // ExifTool writes an IPTC date into every IPTC block of a JPEG, and
+    // deletes it from every block.
+    const QStringList iptc_rewrites{"ApplicationRecordVersion", "FileSize", "IPTCDigest", "CurrentIPTCDigest"};
+    row("IPTC blocks with one date, shift") << "iptc blocks: same" << QStringList{exif_date} << true << 2.0
+                                            << QByteArray() << false << iptc_rewrites << "" << "" << "";
+    row("IPTC date in the second block only, shift")
+        << "iptc blocks: second only" << QStringList{exif_date} << true << 2.0 << QByteArray() << true << none
+        << "%1 (holds IPTC:DateCreated in only some of its IPTC blocks)" << "" << "";
+    row("IPTC blocks with two dates") << "iptc blocks: two dates" << QStringList{exif_date} << false << 0.0
+                                      << QByteArray() << true << none
+                                      << "%1 (holds IPTC:DateCreated twice, with different values)" << "" << "";
+    // Likewise an EXIF date goes into both EXIF records, also into one
+    // that lacked it.
+    row("two EXIF records, same dates") << "two records: same" << none << false << 0.0 << QByteArray() << true
+                                        << none << "" << "" << "";
+    row("two EXIF records, a date in one") << "two records: one lacks" << none << false << 0.0 << QByteArray()
+                                           << true << none
+                                           << "%1 (holds ExifIFD:CreateDate in only some of its EXIF records)" << ""
+                                           << "";
+
+    // A date is read from its text without the space some programs put in
+    // front; undo writes the text back as it was.
+    row("date with a leading space") << "jpeg"
+                                     << QStringList{"-ExifIFD:DateTimeOriginal#= 2019:05:01 14:30:00",
+                                                    "-IFD0:ModifyDate#= 2019:05:01 14:30:00"}
+                                     << false << 0.0 << QByteArray() << true << none << "" << "" << "";
+    // A byte that is no UTF-8 comes back as that byte.
+    row("byte that is no UTF-8") << "latin-1 date" << none << false << 0.0 << QByteArray() << true << none << ""
+                                 << "" << "";
 }
 
 void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
@@ -701,6 +824,31 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
         path = photo("two_records.jpg", {exif_date}, 18);
         const QString other = photo("other_record.jpg", {"-ExifIFD:DateTimeOriginal=2011:11:11 11:11:11"}, 18);
         QVERIFY(!other.isEmpty() && add_second_exif(path, other));
+    } else if (kind.startsWith("two records: ")) {
+        const QString create = QStringLiteral("-ExifIFD:CreateDate=2019:05:01 14:30:00");
+        path = photo(name + ".jpg", {exif_date, create}, 18);
+        const QStringList second = kind.endsWith("lacks") ? QStringList{exif_date} : QStringList{exif_date, create};
+        const QString other = photo(name + "_other.jpg", second, 18);
+        QVERIFY(!other.isEmpty() && add_second_exif(path, other));
+        QCOMPARE(all_tags(path).filter("ExifByteOrder").size(), 2);
+    } else if (kind.startsWith("iptc blocks: ")) {
+        path = photo(name + ".jpg", {exif_date}, 9);
+        const iptc_datasets dated{{iptc_date, "20190501"}, {iptc_time, "143000+0200"}};
+        if (kind.endsWith("same")) {
+            QVERIFY(add_iptc_block(path, dated) && add_iptc_block(path, dated));
+        } else if (kind.endsWith("second only")) {
+            QVERIFY(add_iptc_block(path, {{iptc_keywords, "harbour"}}));
+            QVERIFY(add_iptc_block(path, {{iptc_date, "20190501"}}));
+        } else {
+            QVERIFY(add_iptc_block(path, dated));
+            QVERIFY(add_iptc_block(path, {{iptc_date, "20180101"}, {iptc_time, "143000+0200"}}));
+        }
+        QVERIFY(all_tags(path).join('\n').contains("[IPTC2]"));
+    } else if (kind == "latin-1 date") {
+        path = photo(name + ".jpg", {exif_date, "-ExifIFD:CreateDate=2011:11:11 11:11:11"}, 10);
+        QByteArray content = bytes(path);
+        QCOMPARE(content.count("2011:11:11 11:11:11"), 1);
+        QVERIFY(save(path, content.replace("2011:11:11 11:11:11", "2011:11:11 11:11:1\xe9")));
     } else if (kind == "dump") {
         // The dump names the photo's file date of 2015 under the same key
         // as the dump's own file date.
@@ -726,6 +874,7 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
     table_data_model model;
     model.add_file(path, true);
     model.datetime_offset_changed(0, 0, 1, 2, 0, 0, alter, shift);
+    const QString new_time = fix_tags::time_text(model.data(model.index(0, 2), Qt::UserRole).toDateTime());
     timestamp_fix fix = fixer(model);
     if (fix_listed.isEmpty()) {
         QCOMPARE(fix.write_rows(), QStringList());
@@ -738,6 +887,22 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
     }
     QVERIFY(undo_map.contains(path));
     QVERIFY(all_tags(path) != before.tags);
+
+    // Every copy of each EXIF and XMP date the fix wrote holds the new
+    // time; and without a shift, which adds IPTC dates, the file holds the
+    // tags it held: no copy of a date went, none came.
+    const auto was = tag_lines(before.tags);
+    const auto fixed = tag_lines(all_tags(path));
+    for (const tag_backup& entry : undo_map.value(path).tags) {
+        if (fix_tags::is_file_system_tag(entry.tag) || fix_tags::is_iptc_date_tag(entry.tag))
+            continue;
+        const QStringList values = values_of(fixed, entry.tag);
+        QCOMPARE(values.size(), values_of(was, entry.tag).size());
+        for (const QString& value : values)
+            QCOMPARE(value, new_time);
+    }
+    if (!alter)
+        QCOMPARE(keys_but(fixed, ignored), keys_but(was, ignored));
 
     file_view expected = before;
     if (between == "replaced") {
@@ -779,6 +944,46 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
         QCOMPARE(kept(after.tags), kept(expected.tags));
         QVERIFY(QImage(path) == pixels);
     }
+}
+
+void tst_fix_exiftool::file_dates_come_back_to_the_second_data()
+{
+    // Seconds of the minute: ExifTool prints Monrovia's offset of -00:44:30
+    // in 1965 as -00:44 up to the 29th second and as -00:45 from the 31st.
+    QTest::addColumn<QTime>("time");
+    for (const QTime& time : {QTime(23, 59, 0), QTime(23, 59, 29), QTime(23, 59, 31), QTime(23, 59, 59)})
+        QTest::newRow(qPrintable(time.toString(QStringLiteral("hh:mm:ss")))) << time;
+}
+
+void tst_fix_exiftool::file_dates_come_back_to_the_second()
+{
+    QFETCH(QTime, time);
+    const exiftool_in_zone in_zone("Africa/Monrovia");
+    const QTimeZone monrovia("Africa/Monrovia");
+    QVERIFY(monrovia.isValid());
+    const QString path = photo(QStringLiteral("monrovia_%1.jpg").arg(time.toString(QStringLiteral("hhmmss"))),
+                               {"-ExifIFD:DateTimeOriginal=1965:05:31 " + time.toString(QStringLiteral("hh:mm:ss"))},
+                               23);
+    QVERIFY(!path.isEmpty());
+    const QDateTime old_date(QDate(1965, 5, 20), time, monrovia);
+    QVERIFY(age(path, old_date));
+    const file_view before = view(path);
+
+    table_data_model model;
+    model.add_file(path, true);
+    model.datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
+    timestamp_fix fix = fixer(model);
+    QCOMPARE(fix.write_rows(), QStringList());
+    // The new time is local time to the file date, in force then.
+    QCOMPARE(QFileInfo(path).lastModified().toSecsSinceEpoch(),
+             QDateTime(QDate(1965, 6, 1), time, monrovia).toSecsSinceEpoch());
+
+    const auto box = answer_next_box(QMessageBox::Ok);
+    fix.undo();
+    box->cancelled = true;
+    QVERIFY2(!box->shown, qPrintable(box->text));
+    QCOMPARE(QFileInfo(path).lastModified().toSecsSinceEpoch(), old_date.toSecsSinceEpoch());
+    QCOMPARE(view(path).tags, before.tags);
 }
 
 void tst_fix_exiftool::file_changed_since_loading_is_left_alone()

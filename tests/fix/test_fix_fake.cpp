@@ -101,7 +101,8 @@ void tst_fix_fake::unknown_outcome_keeps_the_backup()
     timestamp_fix fix(&parent, model, progress, undo_map);
     // b may have been written before ExifTool ended: listed as failed, and
     // still put back by undo. c was reported as not updated: nothing to undo.
-    QCOMPARE(fix.write_rows(), (QStringList{path("b.jpg"), path("c.jpg")}));
+    QCOMPARE(fix.write_rows(), (QStringList{path("b.jpg") + " (ExifTool did not answer; the file may have been written)",
+                                            path("c.jpg") + " (ExifTool could not write it)"}));
     QCOMPARE(undo_map.keys(), (QStringList{path("a.jpg"), path("b.jpg")}));
 
     // Undo whose write ends the same way keeps the file for another try.
@@ -110,7 +111,9 @@ void tst_fix_fake::unknown_outcome_keeps_the_backup()
     const auto seen = answer_next_box(QMessageBox::Ok);
     fix.undo();
     QTRY_VERIFY(seen->shown);
-    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1").arg(path("a.jpg")));
+    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be restored:\n%1 (ExifTool did not answer; the "
+                                        "file may have been written)")
+                             .arg(path("a.jpg")));
     QCOMPARE(undo_map.keys(), QStringList{path("a.jpg")});
 
     QVERIFY(reply("a.jpg", restored(old_dates)));

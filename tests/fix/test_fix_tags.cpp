@@ -51,6 +51,10 @@ private slots:
     void backup();
     void backup_of_a_zoneless_time_takes_the_local_zone_of_that_day();
     void restore_values_delete_only_what_the_fix_added();
+    void backup_of_a_file_date_keeps_its_second_data();
+    void backup_of_a_file_date_keeps_its_second();
+    void conflicting_copies_data();
+    void conflicting_copies();
     void zone_exists_data();
     void zone_exists();
     void not_taken_data();
@@ -148,12 +152,24 @@ void tst_fix_tags::new_values_data()
     QTest::newRow("IPTC without zone, no shift") << unzoned_iptc << record{{"iptc_timezone", ""}} << false << 0.0
                                                  << plain_all;
 
-    exif_tag_map ifd0 = {{"IFD0:DateTimeOriginal", "2021:06:01 14:30:05"},
-                         {"ExifIFD:DateTimeOriginal", "2021:06:01 14:30:05"},
-                         {"System:FileModifyDate", "x"}};
+    exif_tag_map ifd0 = {{"IFD0:DateTimeOriginal", "2021:06:01 14:30:05"}, {"System:FileModifyDate", "x"}};
     QTest::newRow("recording date in IFD0")
         << ifd0 << record{{"DateTimeOriginalInIFD0", "true"}} << false << 0.0
         << exif_tag_map{{"IFD0:DateTimeOriginal", t}, {"System:FileModifyDate", t}};
+
+    // A date held in IFD0 and in ExifIFD is written in both at once:
+    // ExifTool deletes the other copy of a date written alone.
+    exif_tag_map twins = exif_only();
+    twins["IFD0:DateTimeOriginal"] = "2021:06:01 14:30:05";
+    twins["IFD0:CreateDate"] = "2021:06:01 14:30:05";
+    twins["ExifIFD:ModifyDate"] = "2021:06:01 14:30:05";
+    exif_tag_map both = five;
+    for (const char* k : {"IFD0:DateTimeOriginal", "IFD0:CreateDate", "ExifIFD:ModifyDate"})
+        both[k] = t;
+    QTest::newRow("dates in IFD0 and ExifIFD") << twins << record() << false << 0.0 << both;
+    QTest::newRow("twin of a date in IFD0 only")
+        << exif_tag_map{{"IFD0:CreateDate", "2021:06:01 14:30:05"}, {"ExifIFD:ModifyDate", "2021:06:01 14:30:05"}}
+        << record() << false << 0.0 << exif_tag_map();
 
     exif_tag_map tenth = five;
     for (const char* k : {"System:FileModifyDate", "System:FileCreateDate", "IPTC:DateCreated", "IPTC:TimeCreated"})
@@ -217,9 +233,15 @@ void tst_fix_tags::backup_data()
         << exif_tag_map{{"ExifIFD:CreateDate", ""}, {"IPTC:TimeCreated", ""}} << may1 << false << "";
 
     QTest::newRow("IFD0 recording date")
-        << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:05:01 14:30:00"},
-                        {"ExifIFD:DateTimeOriginal", "1999:01:01 00:00:00"}}
-        << record{{"DateTimeOriginalInIFD0", "true"}} << false << "IFD0:DateTimeOriginal|1|2019:05:01 14:30:00";
+        << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:05:01 14:30:00"}} << record{{"DateTimeOriginalInIFD0", "true"}}
+        << false << "IFD0:DateTimeOriginal|1|2019:05:01 14:30:00";
+    // Both copies go back in one write, the twin right after its date.
+    QTest::newRow("date in IFD0 and ExifIFD")
+        << exif_tag_map{{"IFD0:CreateDate", "2019:05:01 14:30:00"}, {"ExifIFD:CreateDate", "2019:05:01 14:30:00"},
+                        {"IFD0:ModifyDate", "2019:05:01 14:30:01"}, {"ExifIFD:ModifyDate", "2019:05:01 14:30:01"}}
+        << record{} << false
+        << "ExifIFD:CreateDate|1|2019:05:01 14:30:00\nIFD0:CreateDate|1|2019:05:01 14:30:00\n"
+           "IFD0:ModifyDate|1|2019:05:01 14:30:01\nExifIFD:ModifyDate|1|2019:05:01 14:30:01";
 
     // A zero-byte file, a BMP, a text file: the file date is all there is.
     QTest::newRow("file date only")
@@ -278,6 +300,137 @@ void tst_fix_tags::restore_values_delete_only_what_the_fix_added()
     QCOMPARE(shifted, (exif_tag_map{{"ExifIFD:DateTimeOriginal#", "2019:05:01 14:30:00"},
                                     {"IPTC:DateCreated#", ""},
                                     {"IPTC:TimeCreated#", "2019:05:01 14:30:00+01:00"}}));
+}
+
+void tst_fix_tags::backup_of_a_file_date_keeps_its_second_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("restored");
+    // ExifTool prints the offset of -00:44:30 as -00:44 or -00:45, by the
+    // second; written back so, the file date would move by 30 seconds. In
+    // UTC it cannot.
+    const QByteArray monrovia("Africa/Monrovia");
+    QTest::newRow("23:59:00") << monrovia << "1965:06:01 23:59:00-00:44" << "1965:06:02 00:43:30+00:00";
+    QTest::newRow("23:59:29") << monrovia << "1965:06:01 23:59:29-00:44" << "1965:06:02 00:43:59+00:00";
+    QTest::newRow("23:59:31") << monrovia << "1965:06:01 23:59:31-00:45" << "1965:06:02 00:44:01+00:00";
+    QTest::newRow("23:59:59") << monrovia << "1965:06:01 23:59:59-00:45" << "1965:06:02 00:44:29+00:00";
+    // Offsets of whole minutes stay as printed, also in a repeated hour.
+    QTest::newRow("Monrovia 1975") << monrovia << "1975:06:01 23:59:31+00:00" << "1975:06:01 23:59:31+00:00";
+    QTest::newRow("Dublin, repeated hour") << QByteArray("Europe/Dublin") << "2019:10:27 01:30:00+00:00"
+                                           << "2019:10:27 01:30:00+00:00";
+    QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu") << "2019:05:01 14:30:00+05:45"
+                               << "2019:05:01 14:30:00+05:45";
+}
+
+void tst_fix_tags::backup_of_a_file_date_keeps_its_second()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, printed);
+    QFETCH(QString, restored);
+    const local_zone here(zone);
+    const exif_tag_map tags{{"System:FileModifyDate", printed}};
+    QCOMPARE(backup_text(fix_tags::backup(tags, record(), false)), "System:FileModifyDate|1|" + restored);
+    // What undo writes reads back as the date it had.
+    QCOMPARE(fix_tags::not_taken(fix_tags::restore_values(fix_tags::backup(tags, record(), false)),
+                                 exif_tag_map{{"System:FileModifyDate#", printed}}),
+             QStringList());
+}
+
+void tst_fix_tags::conflicting_copies_data()
+{
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<QStringList>("copies");
+    QTest::addColumn<QStringList>("differing");
+    QTest::addColumn<bool>("alter");
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QStringList>("named");
+
+    const QString a = QStringLiteral("2019:05:01 14:30:00");
+    const QString b = QStringLiteral("2018:01:01 10:00:00");
+    const exif_tag_map jpeg{{"File:FileType", "JPEG"}, {"File:ExifByteOrder", "Big-endian (Motorola, MM)"}};
+    const auto with = [](exif_tag_map tags, const exif_tag_map& more) {
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            tags.insert(it.key(), it.value());
+        return tags;
+    };
+    using c = fix_tags::copy_conflict;
+
+    QTest::newRow("one copy each") << with(jpeg, {{"ExifIFD:CreateDate", a}, {"IPTC:DateCreated", "2019:05:01"}})
+                                   << QStringList() << QStringList() << true << int(c::none) << QStringList();
+    QTest::newRow("same key, two values") << with(jpeg, {{"ExifIFD:CreateDate", a}}) << QStringList{"ExifIFD:CreateDate"}
+                                          << QStringList{"ExifIFD:CreateDate"} << false << int(c::different_values)
+                                          << QStringList{"ExifIFD:CreateDate"};
+    QTest::newRow("twins agree") << with(jpeg, {{"ExifIFD:CreateDate", a}, {"IFD0:CreateDate", a}}) << QStringList()
+                                 << QStringList() << false << int(c::none) << QStringList();
+    for (const char* name : {"DateTimeOriginal", "CreateDate", "ModifyDate"}) {
+        QTest::addRow("twins differ, %s", name)
+            << with(jpeg, {{QStringLiteral("IFD0:") + name, a}, {QStringLiteral("ExifIFD:") + name, b}})
+            << QStringList() << QStringList() << false << int(c::different_values) << QStringList{name};
+    }
+    // Present but empty: the fix would fill it, and undo delete it.
+    QTest::newRow("empty twin") << with(jpeg, {{"ExifIFD:CreateDate", a}, {"IFD0:CreateDate", ""}}) << QStringList()
+                                << QStringList() << false << int(c::different_values) << QStringList{"CreateDate"};
+    // A date the fix leaves alone has nothing to lose.
+    QTest::newRow("twins of an empty date") << with(jpeg, {{"ExifIFD:CreateDate", ""}, {"IFD0:CreateDate", a}})
+                                            << QStringList() << QStringList() << false << int(c::none) << QStringList();
+
+    // Two EXIF records: every date written must be in both.
+    const exif_tag_map records = with(jpeg, {{"ExifIFD:DateTimeOriginal", a}, {"ExifIFD:CreateDate", a}});
+    QTest::newRow("two records, both hold the dates")
+        << records << QStringList{"File:ExifByteOrder 2", "ExifIFD:DateTimeOriginal 2", "ExifIFD:CreateDate 2"}
+        << QStringList() << false << int(c::none) << QStringList();
+    QTest::newRow("two records, one date in one")
+        << records << QStringList{"File:ExifByteOrder 2", "ExifIFD:DateTimeOriginal 2"} << QStringList() << false
+        << int(c::some_exif_records) << QStringList{"ExifIFD:CreateDate"};
+    QTest::newRow("three records, a date in two")
+        << records << QStringList{"File:ExifByteOrder 3", "ExifIFD:DateTimeOriginal 3", "ExifIFD:CreateDate 2"}
+        << QStringList() << false << int(c::some_exif_records) << QStringList{"ExifIFD:CreateDate"};
+    // Other formats keep EXIF in several places of their own (a CR3 in three).
+    exif_tag_map raw = records;
+    raw["File:FileType"] = "CR3";
+    QTest::newRow("not a JPEG") << raw << QStringList{"File:ExifByteOrder 3"} << QStringList() << false
+                                << int(c::none) << QStringList();
+
+    // IPTC blocks: a date written goes into each.
+    const exif_tag_map iptc = with(jpeg, {{"IPTC:DateCreated", "2019:05:01"}, {"IPTC:TimeCreated", "14:30:00+02:00"},
+                                          {"IPTC2:DateCreated", "2019:05:01"}, {"IPTC2:TimeCreated", "14:30:00+02:00"}});
+    QTest::newRow("IPTC blocks agree") << iptc << QStringList() << QStringList() << true << int(c::none)
+                                       << QStringList();
+    exif_tag_map two_dates = iptc;
+    two_dates["IPTC2:DateCreated"] = "2018:01:01";
+    QTest::newRow("IPTC blocks differ") << two_dates << QStringList() << QStringList() << false
+                                        << int(c::different_values) << QStringList{"IPTC:DateCreated"};
+    const exif_tag_map second_only = with(jpeg, {{"IPTC:Keywords", "harbour"}, {"IPTC2:DateCreated", "2019:05:01"}});
+    QTest::newRow("date in the second block, shift")
+        << second_only << QStringList() << QStringList() << true << int(c::some_iptc_blocks)
+        << QStringList{"IPTC:DateCreated"};
+    QTest::newRow("date in the second block, no shift")
+        << second_only << QStringList() << QStringList() << false << int(c::none) << QStringList();
+    QTest::newRow("third block lacks the date")
+        << with(iptc, {{"IPTC3:Keywords", "harbour"}}) << QStringList() << QStringList() << false
+        << int(c::some_iptc_blocks) << QStringList{"IPTC:DateCreated", "IPTC:TimeCreated"};
+    QTest::newRow("neither block has one, shift")
+        << with(jpeg, {{"IPTC:Keywords", "a"}, {"IPTC2:Keywords", "b"}}) << QStringList() << QStringList() << true
+        << int(c::none) << QStringList();
+}
+
+void tst_fix_tags::conflicting_copies()
+{
+    QFETCH(exif_tag_map, tags);
+    QFETCH(QStringList, copies);
+    QFETCH(QStringList, differing);
+    QFETCH(bool, alter);
+    QFETCH(int, what);
+    QFETCH(QStringList, named);
+
+    qv::exif_repeats repeats;
+    for (const QString& entry : copies)
+        repeats.copies.insert(entry.section(' ', 0, 0), entry.section(' ', 1).toInt());
+    repeats.differing = differing;
+    const fix_tags::copy_conflict conflict = fix_tags::conflicting_copies(tags, record(), alter, repeats);
+    QCOMPARE(int(conflict.what), what);
+    QCOMPARE(conflict.tags, named);
 }
 
 void tst_fix_tags::zone_exists_data()
@@ -406,6 +559,16 @@ void tst_fix_tags::not_taken_data()
     QTest::newRow("offset with seconds, zone asked")
         << exif_tag_map{{"System:FileModifyDate", "1965:06:01 12:00:00+01:00"}}
         << exif_tag_map{{"System:FileModifyDate", "1965:06:01 10:15:30-00:44"}} << QStringList()
+        << QByteArray("Africa/Monrovia");
+    // The printed offset is a minute either side of -00:44:30, by the
+    // second of the clock.
+    QTest::newRow("offset with seconds, printed a minute further")
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 23:59:31"}}
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 23:59:31-00:45"}} << QStringList()
+        << QByteArray("Africa/Monrovia");
+    QTest::newRow("offset with seconds, 30 seconds off")
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:02 00:44:01+00:00"}}
+        << exif_tag_map{{"System:FileModifyDate", "1965:06:01 23:59:01-00:45"}} << QStringList{"System:FileModifyDate"}
         << QByteArray("Africa/Monrovia");
     QTest::newRow("offset with seconds, a minute off")
         << exif_tag_map{{"System:FileModifyDate", "1965:06:01 12:00:00"}}

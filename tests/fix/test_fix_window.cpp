@@ -147,6 +147,8 @@ private slots:
     void close_during_fix_waits();
     void question_ended_by_a_signal_changes_nothing_data();
     void question_ended_by_a_signal_changes_nothing();
+    void failures_of_a_run_ended_by_a_signal_are_logged_data();
+    void failures_of_a_run_ended_by_a_signal_are_logged();
 };
 
 void tst_fix_window::initTestCase()
@@ -311,8 +313,8 @@ void tst_fix_window::undo_changes_answer_restores_the_written_files()
     const auto seen = answer_next_box(QMessageBox::No);
     main_window_probe::fix_button(w)->click();
     QVERIFY(seen->shown);
-    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be fixed:\n%1\n\n Do you want to keep the "
-                                        "changes in the other files")
+    QCOMPARE(seen->text, QStringLiteral("The following 1 files could not be fixed:\n%1 (the file is no longer there)\n\n "
+                                        "Do you want to keep the changes in the other files")
                              .arg(gone));
 
     QVERIFY(w->undo_map.isEmpty());
@@ -525,6 +527,59 @@ void tst_fix_window::question_ended_by_a_signal_changes_nothing()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY2(f.readAll() == bytes.value(file), qPrintable(file));
     }
+}
+
+void tst_fix_window::failures_of_a_run_ended_by_a_signal_are_logged_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<QString>("listed_as");
+    QTest::newRow("fix") << false << "Not fixed";
+    QTest::newRow("undo") << true << "Not restored";
+}
+
+void tst_fix_window::failures_of_a_run_ended_by_a_signal_are_logged()
+{
+    // SIGTERM during a fix or an undo quits once the rows are done: the
+    // message that lists the files that failed is closed unseen, so the
+    // log names them instead.
+    QFETCH(bool, undo);
+    QFETCH(QString, listed_as);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QString good = photo(QStringLiteral("quit_good_%1.jpg").arg(tag));
+    const QString blocked = photo(QStringLiteral("quit_blocked_%1.jpg").arg(tag));
+    QVERIFY(!good.isEmpty() && !blocked.isEmpty());
+    // ExifTool writes no photo while a temporary file of a write of it is
+    // there.
+    const QString temporary = blocked + QStringLiteral("_exiftool_tmp");
+
+    MainWindow* w = make_window();
+    if (undo) {
+        fixed(w, {good, blocked});
+        QCOMPARE(w->undo_map.size(), 2);
+    } else {
+        load(w, {good, blocked});
+        type_offset(w, "lineedit_day", QStringLiteral("1"));
+    }
+    QVERIFY(QFile::copy(blocked, temporary));
+
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(QStringLiteral("^%1: %2 \\(the temporary file %3 blocks every write")
+                                                .arg(listed_as, QRegularExpression::escape(blocked),
+                                                     QRegularExpression::escape(temporary))));
+    // Raised as the run starts; the quit follows at its next look at events.
+    QTimer::singleShot(0, w, [] { ::raise(SIGTERM); });
+    if (undo)
+        QMetaObject::invokeMethod(w, "on_button_undo_clicked");
+    else
+        main_window_probe::fix_button(w)->click();
+    // The quit ends every event loop that starts later too, until the
+    // application's own has run once: end that one at once.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    // The other file went through all the same.
+    QCOMPARE(w->undo_map.keys(), undo ? QStringList{blocked} : QStringList{good});
+    QVERIFY(QFile::remove(temporary));
 }
 
 int main(int argc, char* argv[])

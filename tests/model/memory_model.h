@@ -18,7 +18,7 @@ public:
     QStringList reads;
 
 protected:
-    exif_tag_map read_file_tags(const QString& path, QStringList*) override
+    exif_tag_map read_file_tags(const QString& path, qv::exif_repeats*) override
     {
         reads.append(path);
         return file_tags.value(path);

@@ -75,6 +75,11 @@ void tst_model_fields::recording_fields_data()
                                << "2021-06-01 00:00:00";
     QTest::newRow("two blanks") << "2021:06:01  14:30:05" << QStringList{"2021", "06", "01", "", a, a}
                                 << "2021-06-01 00:00:00";
+    // Some programs pad the date; the time is read all the same.
+    QTest::newRow("leading space") << " 2021:06:01 14:30:05" << QStringList{"2021", "06", "01", "14", "30", "05"}
+                                   << "2021-06-01 14:30:05";
+    QTest::newRow("padded both ends") << "  2021:06:01 14:30:05 " << QStringList{"2021", "06", "01", "14", "30", "05"}
+                                      << "2021-06-01 14:30:05";
     QTest::newRow("no day") << "2021:06" << QStringList{"2021", "06", a, a, a, a} << "";
     QTest::newRow("no seconds") << "2021:06:01 14:30" << QStringList{"2021", "06", "01", "14", "30", a}
                                 << "2021-06-01 14:30:00";
