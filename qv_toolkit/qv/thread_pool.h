@@ -17,8 +17,11 @@ template<typename T = void>
 class thread_pool;
 
 // A fixed set of workers taking tasks from one first-in-first-out queue.
-// Tasks queued before or during destruction still run; destruction waits for
-// them.
+// Destruction lets the workers empty the queue before they end, and waits for
+// them: a task queued before it began runs, and so does one queued while it
+// runs as long as a worker is left to take it (always so for a task queued by
+// a running task). What no worker takes is dropped with the queue, so a pool
+// of zero workers runs no task at all.
 template<>
 class thread_pool<void>
 {

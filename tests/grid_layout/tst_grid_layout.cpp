@@ -3,13 +3,16 @@
 #include "qv/qt/cell_registry.h"
 #include "qv/qt/layout.h"
 #include "qv/qt/options.h"
+#include "qv/thread_pool.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QThread>
 #include <QWidgetItem>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <random>
 #include <vector>
@@ -62,6 +65,16 @@ enum class leak_script
     kept_copies_placed_again,
 };
 
+// What becomes of a cell copy the caller kept, or of its widgets.
+enum class kept_case
+{
+    placed_again_on_shown_host,
+    first_placed_on_shown_host,
+    content_gone_with_its_host,
+    layout_and_host_gone,
+    last_copy_let_go_on_pool_worker,
+};
+
 using place_script = std::vector<place_step>;
 using point_list = std::vector<QPoint>;
 Q_DECLARE_METATYPE(place_script)
@@ -96,6 +109,8 @@ private slots:
     void registry_leaves_with_layout();
     void destroyed_content_is_forgotten();
     void replaced_cell_background();
+    void kept_and_copied_cells_data();
+    void kept_and_copied_cells();
     void no_widget_leak_after_many_reflows_data();
     void no_widget_leak_after_many_reflows();
 };
@@ -638,6 +653,144 @@ void tst_grid_layout::replaced_cell_background()
     grid_layout->setGeometry(QRect());
     QVERIFY(background_at(2));
     QCOMPARE(background_at(2)->parentWidget(), &host);
+}
+
+void tst_grid_layout::kept_and_copied_cells_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("kept copy placed again on a shown host") << int(kept_case::placed_again_on_shown_host);
+    QTest::newRow("styled cell first placed on a shown host") << int(kept_case::first_placed_on_shown_host);
+    QTest::newRow("content gone with its host, placed in another layout")
+        << int(kept_case::content_gone_with_its_host);
+    QTest::newRow("copy of a placed cell whose layout and host are gone, animated")
+        << int(kept_case::layout_and_host_gone);
+    QTest::newRow("last copy let go on a pool worker") << int(kept_case::last_copy_let_go_on_pool_worker);
+}
+
+void tst_grid_layout::kept_and_copied_cells()
+{
+    QFETCH(int, which);
+
+    QWidget host;
+    host.resize(300, 100);
+    auto* grid_layout = new qt::layout(&host, 0, false);
+    int pass = 0;
+    auto lay_out = [&] {
+        ++pass;
+        host.resize(300 + pass % 2, 100);
+        grid_layout->setGeometry(QRect());
+    };
+    qt::background.value = "background-color:red;";
+    auto styled = [](QWidget* content) {
+        qt::cell c(content);
+        c.set(qt::options(&qt::background));
+        return c;
+    };
+    auto show_host = [&] {
+        host.show();
+        return QTest::qWaitForWindowExposed(&host);
+    };
+
+    switch (kept_case(which)) {
+    case kept_case::placed_again_on_shown_host: {
+        qt::cell kept = styled(new QWidget);
+        grid_layout->add_at(kept, 0, 0, false);
+        lay_out();
+        QVERIFY(show_host());
+        QVERIFY(kept.background->isVisible());
+        // Replaced, it leaves the host; placed again, it is back and shows.
+        grid_layout->add_at(styled(nullptr), 0, 0, false);
+        QVERIFY(!kept.background->parentWidget());
+        grid_layout->add_at(kept, 1, 0, false);
+        lay_out();
+        QCOMPARE(kept.background->parentWidget(), &host);
+        QVERIFY(kept.background->isVisible());
+        QVERIFY(kept.content->isVisible());
+        break;
+    }
+    case kept_case::first_placed_on_shown_host: {
+        QVERIFY(show_host());
+        qt::cell shown = styled(new QWidget);
+        qt::cell hidden = styled(new QWidget);
+        hidden.set(qt::options(&qt::hidden));
+        grid_layout->add(shown);
+        grid_layout->add(hidden);
+        lay_out();
+        QCOMPARE(shown.background->parentWidget(), &host);
+        QVERIFY(shown.background->isVisible());
+        QVERIFY(shown.content->isVisible());
+        // What the caller hid stays hidden; its background is the layout's.
+        QVERIFY(hidden.background->isVisible());
+        QVERIFY(!hidden.content->isVisible());
+        break;
+    }
+    case kept_case::content_gone_with_its_host: {
+        qt::cell kept = styled(new QWidget);
+        {
+            QWidget other_host;
+            auto* other_layout = new qt::layout(&other_host, 0, false);
+            other_layout->add(kept);
+            QCOMPARE(kept.content->parentWidget(), &other_host);
+        }
+        grid_layout->add_at(kept, 0, 0, false);
+        grid_layout->add(kept);
+        lay_out();
+        QVERIFY(!kept.content);
+        QCOMPARE(grid_layout->count(), 0);
+        break;
+    }
+    case kept_case::layout_and_host_gone: {
+        qt::cell copy;
+        {
+            QWidget other_host;
+            other_host.resize(100, 100);
+            auto* other_layout = new qt::layout(&other_host, 1, false);
+            auto* w = new QWidget;
+            other_layout->add(styled(w));
+            other_layout->row_heights = {50};
+            other_layout->setGeometry(QRect());
+            copy = *qt::registered_cell(w);
+            QCOMPARE(static_cast<QLayout*>(copy.layout), static_cast<QLayout*>(other_layout));
+        }
+        grid_layout->add(qt::cell(new QWidget));
+        grid_layout->row_heights = {30};
+        grid_layout->column_widths = {40};
+        grid_layout->animate_track(copy, 10, 0.04f);
+        grid_layout->animate_column_track(copy, 10, 0.04f);
+        grid_layout->animate_tracks(copy, 10, 10, 0.04f);
+        QVERIFY(!copy.layout);
+        QVERIFY(!copy.content);
+        QVERIFY(!copy.background);
+        QCOMPARE(grid_layout->row_heights, std::vector<int>{30});
+        QCOMPARE(grid_layout->column_widths, std::vector<int>{40});
+        break;
+    }
+    case kept_case::last_copy_let_go_on_pool_worker: {
+        QVERIFY(show_host());
+        qt::cell kept = styled(new QWidget);
+        grid_layout->add_at(kept, 0, 0, false);
+        lay_out();
+        // Replaced, the layout lets go of it: the kept copy is the last.
+        grid_layout->add_at(styled(nullptr), 0, 0, false);
+        QPointer<QWidget> background = kept.background.get();
+        QVERIFY(background);
+        std::atomic<QThread*> deleted_on{nullptr};
+        QObject::connect(background, &QObject::destroyed, [&deleted_on] { deleted_on = QThread::currentThread(); });
+        std::atomic<bool> let_go{false};
+        qv::default_thread_pool.add_task([last = std::move(kept), &let_go](qv::thread&) mutable {
+            last = qt::cell();
+            let_go = true;
+        });
+        QVERIFY(!kept.background);
+        // The GUI thread keeps making widgets meanwhile.
+        for (int i = 0; !let_go && i < 10000; ++i)
+            grid_layout->add_at(styled(new QWidget), 1 + i % 3, 0, false);
+        QTRY_VERIFY_WITH_TIMEOUT(let_go.load(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!background, 30000);
+        QCOMPARE(deleted_on.load(), QThread::currentThread());
+        break;
+    }
+    }
 }
 
 void tst_grid_layout::no_widget_leak_after_many_reflows_data()

@@ -4,6 +4,7 @@
 #include "qv/qt/shared_widget.h"
 
 #include <QLayoutItem>
+#include <QPointer>
 
 class QWidget;
 
@@ -15,7 +16,10 @@ class layout;
 // optional fixed size, spans, a pixel offset and a background widget behind
 // it. Copies share the content and the background widget; the background
 // lives as long as a copy holds it, so a copy kept by the caller can be
-// placed again after the layout has replaced the cell it was placed as.
+// placed again after the layout has replaced the cell it was placed as. A copy
+// may also outlive its content widget or its layout (both go with the host
+// widget): it then reads null for them, and places or animates as a cell
+// without one.
 class cell : public QLayoutItem
 {
 public:
@@ -50,7 +54,7 @@ public:
 
     bool occupied = false;
     shared_widget background;
-    QWidget* content = nullptr;
+    QPointer<QWidget> content;
     float margin_left = -1, margin_right = -1, margin_top = -1, margin_bottom = -1;
     float padding_left = 0, padding_right = 0, padding_top = 0, padding_bottom = 0;
     float fixed_width = -1, fixed_height = -1;
@@ -60,7 +64,7 @@ public:
     int offset_x = 0, offset_y = 0;
     bool line_break = false;
     int row = 0, column = 0;
-    qt::layout* layout = nullptr;
+    QPointer<qt::layout> layout;
 
 private:
     void apply(const option_list& list);

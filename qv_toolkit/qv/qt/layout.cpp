@@ -18,6 +18,18 @@ int to_size(float value)
     return std::max(0, static_cast<int>(value));
 }
 
+// Taking a parent that is on screen hides a widget, a child made for such a
+// parent starts hidden, and the parent showing again later reaches neither.
+// As with Qt's own layouts, what a layout places shows with its parent unless
+// the caller hid it.
+void show_with_parent(QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (parent && parent->isVisible() && widget->isHidden()
+        && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        widget->show();
+}
+
 // Resizing the window by a pixel and back makes every layout in it run again.
 void relayout(QWidget* top, int width, int height)
 {
@@ -371,8 +383,10 @@ void layout::setGeometry(const QRect& rect)
             background->setFixedSize(to_size(w + item.padding_left + item.padding_right),
                                      to_size(h + item.padding_top + item.padding_bottom));
             adopt(background);
+            show_with_parent(background);
             if (item.content) {
                 adopt(item.content);
+                show_with_parent(item.content);
                 item.content->raise();
                 x += span_width;
             }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <cstddef>
@@ -10,6 +12,7 @@ namespace qv::qt {
 
 // A widget that the copies of one value share. The last copy to let go
 // deletes it; when its parent widget deletes it first, every copy reads null.
+// Copies may be let go on any thread, the widget is deleted on the GUI thread.
 class shared_widget
 {
 public:
@@ -36,7 +39,21 @@ private:
         }
         guard(const guard&) = delete;
         guard& operator=(const guard&) = delete;
-        ~guard() { delete widget.data(); }
+        ~guard()
+        {
+            QCoreApplication* application = QCoreApplication::instance();
+            if (!application || QThread::currentThread() == application->thread()) {
+                delete widget.data();
+                return;
+            }
+            // A widget must not be deleted off its own thread, nor even
+            // looked at there: its parent may be deleting it on the GUI
+            // thread this very moment. So the guarded pointer is only read
+            // back there, as deleteLater() would, once the thread gets back
+            // to its event loop.
+            QMetaObject::invokeMethod(
+                application, [gone = widget] { delete gone.data(); }, Qt::QueuedConnection);
+        }
 
         QPointer<QWidget> widget;
     };
