@@ -167,6 +167,8 @@ private slots:
     void construction_state();
     void first_geometry_data();
     void first_geometry();
+    void geometry_once_framed_data();
+    void geometry_once_framed();
     void first_size_fits_the_screen();
     void fonts();
     void images();
@@ -289,6 +291,36 @@ void tst_main_window::first_geometry()
     QCOMPARE(fitted, expected);
     if (fitted != placed)
         QVERIFY(room.contains(fitted.marginsAdded(frame)));
+}
+
+void tst_main_window::geometry_once_framed_data()
+{
+    QTest::addColumn<QRect>("room");
+    QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QRect>("expected");
+    // As an X11 window manager frames it once shown: a title bar and thin
+    // borders that the first fit could not allow for.
+    QTest::newRow("fitted without the frame") << QRect(0, 0, 1024, 600) << QRect(112, 0, 800, 600)
+                                              << QRect(112, 20, 800, 575);
+    QTest::newRow("scaled by 2") << QRect(0, 0, 960, 540) << QRect(80, 0, 800, 540) << QRect(80, 20, 800, 515);
+    QTest::newRow("second screen") << QRect(1920, 40, 700, 500) << QRect(1920, 40, 700, 500)
+                                   << QRect(1921, 60, 698, 475);
+    // Small enough, but the title bar above the edge: moved, not shrunk.
+    QTest::newRow("placed too high") << QRect(0, 0, 1280, 720) << QRect(240, 0, 800, 600)
+                                     << QRect(240, 67, 800, 600);
+    // Placed where the frame has room: left where it is.
+    QTest::newRow("room to spare") << QRect(0, 0, 1366, 768) << QRect(283, 41, 800, 700) << QRect(283, 41, 800, 700);
+}
+
+void tst_main_window::geometry_once_framed()
+{
+    QFETCH(QRect, room);
+    QFETCH(QRect, placed);
+    QFETCH(QRect, expected);
+    const QMargins frame(1, 20, 1, 5);
+    const QRect kept = kept_within(placed, frame, room);
+    QCOMPARE(kept, expected);
+    QVERIFY(room.contains(kept.marginsAdded(frame)));
 }
 
 void tst_main_window::first_size_fits_the_screen()
