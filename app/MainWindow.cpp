@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -70,6 +71,24 @@ QString plain_text_colours()
     return QStringLiteral("* {color: %1;} *:disabled {color: %2;}")
         .arg(plain.color(QPalette::Active, QPalette::Text).name(),
              plain.color(QPalette::Disabled, QPalette::Text).name());
+}
+
+// The folder the load dialog opens in: the given one, or the nearest folder
+// above it that exists (or the home folder where none does, as for a drive
+// that is gone). Given a missing folder, the dialog would open the folder
+// above it with the missing name typed into its name box.
+QString existing_folder(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo(folder).isDir()) {
+        const QString above = QFileInfo(folder).absolutePath();
+        if (above == folder)
+            return QDir::homePath();
+        folder = above;
+    }
+    return folder;
 }
 
 } // namespace
@@ -372,7 +391,9 @@ QString MainWindow::load_filter()
 
 void MainWindow::on_button_load_images_clicked()
 {
-    QFileDialog dialog(this, tr("Select files"), last_load_path, load_filter());
+    // The setting keeps the remembered folder even while it is missing: it
+    // may be back next time, on a drive plugged in again.
+    QFileDialog dialog(this, tr("Select files"), existing_folder(last_load_path), load_filter());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // Desktop file dialogs on Linux match filter patterns case-sensitively,
     // which would hide a camera's IMG_0001.JPG; Qt's own dialog does not.

@@ -189,6 +189,8 @@ private slots:
     void filter_text();
     void dialog_cancel_changes_nothing();
     void dialog_choice_is_remembered();
+    void dialog_opens_in_a_folder_that_exists_data();
+    void dialog_opens_in_a_folder_that_exists();
     void dialog_lists_upper_case_extensions();
     void dialog_is_readable();
     void dialog_fits_the_screen();
@@ -667,6 +669,47 @@ void tst_main_window::dialog_choice_is_remembered()
     });
     main_window_probe::load_button(again)->click();
     QCOMPARE(start_folder, folder);
+}
+
+void tst_main_window::dialog_opens_in_a_folder_that_exists_data()
+{
+    QTest::addColumn<QString>("remembered"); // relative to the test's folder; empty: none
+    QTest::addColumn<QString>("expected");   // likewise; empty: the home folder
+    // A home without a Pictures folder, before any folder was chosen.
+    QTest::newRow("no Pictures folder") << QString() << QString();
+    QTest::newRow("remembered folder gone") << QStringLiteral("gone/deeper") << QStringLiteral(".");
+    QTest::newRow("remembered folder's parent left") << QStringLiteral("kept/gone") << QStringLiteral("kept");
+}
+
+void tst_main_window::dialog_opens_in_a_folder_that_exists()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, expected);
+    QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).removeRecursively());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("kept"))));
+    const QString stored = remembered.isEmpty() ? QString() : dir.filePath(remembered);
+    if (!stored.isEmpty())
+        QSettings().setValue(QStringLiteral("last_load_path"), stored);
+    const QString want = QDir(expected.isEmpty() ? QDir::homePath() : dir.filePath(expected)).absolutePath();
+
+    MainWindow* w = make_window();
+    const QString kept = w->last_load_path;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QString start_folder;
+    QString typed = QStringLiteral("(no name box)");
+    answer_next_modal<QFileDialog>([&](QFileDialog* dialog) {
+        start_folder = dialog->directory().absolutePath();
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            typed = name->text();
+        dialog->reject();
+    });
+    main_window_probe::load_button(w)->click();
+    QCOMPARE(start_folder, want);
+    QCOMPARE(typed, QString());
+    // What is remembered stays as it was.
+    QCOMPARE(w->last_load_path, kept);
+    QCOMPARE(QSettings().value(QStringLiteral("last_load_path")).toString(), stored);
 }
 
 void tst_main_window::dialog_lists_upper_case_extensions()
