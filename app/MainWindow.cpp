@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -41,6 +42,8 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
+
+#include <cmath>
 
 namespace {
 
@@ -68,6 +71,24 @@ QString plain_text_colours()
     return QStringLiteral("* {color: %1;} *:disabled {color: %2;}")
         .arg(plain.color(QPalette::Active, QPalette::Text).name(),
              plain.color(QPalette::Disabled, QPalette::Text).name());
+}
+
+// The folder the load dialog opens in: the given one, or the nearest folder
+// above it that exists (or the home folder where none does, as for a drive
+// that is gone). Given a missing folder, the dialog would open the folder
+// above it with the missing name typed into its name box.
+QString existing_folder(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo(folder).isDir()) {
+        const QString above = QFileInfo(folder).absolutePath();
+        if (above == folder)
+            return QDir::homePath();
+        folder = above;
+    }
+    return folder;
 }
 
 } // namespace
@@ -261,6 +282,23 @@ bool MainWindow::event(QEvent* event)
         event->ignore();
         return true;
     }
+    // The window manager's frame shows in no event of its own, but the
+    // window is moved into it, then shown (painted) and activated. The check
+    // runs from the event loop, outside the painting; a window deleted
+    // meanwhile takes the check with it.
+    if (frame_pending && !frame_check_queued) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            frame_check_queued = true;
+            QTimer::singleShot(0, this, &MainWindow::fit_to_frame);
+            break;
+        default:
+            break;
+        }
+    }
     return qv::main_window::event(event);
 }
 
@@ -278,10 +316,62 @@ void MainWindow::fit_to_screen()
     // The window exists on the platform by now, so its frame is known where
     // the platform draws it. An X11 window manager adds its frame only after
     // this, and places the framed window itself.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = frame_margins();
+    frame_pending = frame.isNull();
     const QRect fitted = fitted_geometry(geometry(), frame, screen()->availableGeometry());
     if (fitted == geometry())
         return;
+    first_fit = fitted;
+    apply_fit(fitted);
+}
+
+void MainWindow::fit_to_frame()
+{
+    frame_check_queued = false;
+    // Until the window manager publishes its frame, Qt works it out from the
+    // window tree, which gives nonsense while the manager is still building
+    // the frame around the window. It shows the window once it is done; a
+    // window shown without a frame has no window manager to frame it.
+    if (!frame_pending || !windowHandle() || !windowHandle()->isExposed())
+        return;
+    frame_pending = false;
+    const QMargins frame = frame_margins();
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return;
+    const QRect room = screen()->availableGeometry();
+    if (first_fit.isValid()) {
+        // The fit placed the window where its frame, unknown then, can
+        // reach past the screen's edge. What the fit asked for counts, not
+        // the geometry reported meanwhile, which may still be from before
+        // the window manager moved the window into its frame.
+        const QRect kept = kept_within(first_fit, frame, room);
+        if (kept != first_fit)
+            apply_fit(kept);
+    } else {
+        // The window manager chose the place; only a size that leaves no
+        // room for the frame is corrected.
+        const QRect fitted = fitted_geometry(geometry(), frame, room);
+        if (fitted != geometry())
+            apply_fit(fitted);
+    }
+}
+
+QMargins MainWindow::frame_margins() const
+{
+    if (!windowHandle())
+        return {};
+    const QMargins frame = windowHandle()->frameMargins();
+    // Qt rounds the frame to whole pixels of the scaled screen; at a scaling
+    // such as 150 % that can be less than the screen's own pixels it covers.
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    if (ratio == std::floor(ratio))
+        return frame;
+    const auto widened = [](int side) { return side > 0 ? side + 1 : side; };
+    return QMargins(widened(frame.left()), widened(frame.top()), widened(frame.right()), widened(frame.bottom()));
+}
+
+void MainWindow::apply_fit(const QRect& fitted)
+{
     // The minimum holds where the screen has room for it; below that it
     // would keep the window's lower part off-screen.
     setMinimumSize(minimumSize().boundedTo(fitted.size()));
@@ -301,7 +391,9 @@ QString MainWindow::load_filter()
 
 void MainWindow::on_button_load_images_clicked()
 {
-    QFileDialog dialog(this, tr("Select files"), last_load_path, load_filter());
+    // The setting keeps the remembered folder even while it is missing: it
+    // may be back next time, on a drive plugged in again.
+    QFileDialog dialog(this, tr("Select files"), existing_folder(last_load_path), load_filter());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // Desktop file dialogs on Linux match filter patterns case-sensitively,
     // which would hide a camera's IMG_0001.JPG; Qt's own dialog does not.

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QRect>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,14 @@ private:
     // Set by the first show, which fits the window to its screen; later
     // shows keep the size the user has given it.
     bool shown_before = false;
+    // Set while the first fit had no frame to allow for: an X11 window
+    // manager frames the window only when it shows it, and the fit is then
+    // made again with that frame.
+    bool frame_pending = false;
+    bool frame_check_queued = false;
+    // The geometry the first fit gave the window; invalid when it kept the
+    // platform's.
+    QRect first_fit;
 
     void build_header();
     void setup_table();
@@ -122,6 +131,9 @@ private:
     void read_last_load_path();
     void write_last_load_path();
     void fit_to_screen();
+    void fit_to_frame();
+    QMargins frame_margins() const;
+    void apply_fit(const QRect& fitted);
     void run_queued_loads();
     void idle_again();
 

@@ -13,3 +13,10 @@
 // client area to give the window: `geometry` itself when it fits, so that
 // the platform still places it.
 QRect fitted_geometry(const QRect& geometry, const QMargins& frame, const QRect& room);
+
+// The same for a window whose place is already chosen: `geometry` itself
+// when its frame lies within `room`, otherwise shrunk to the room and
+// centred in it, frame and all. An X11 window manager makes its frame only
+// after the window was placed without one, which can leave the title bar
+// above the screen's edge.
+QRect kept_within(const QRect& geometry, const QMargins& frame, const QRect& room);

@@ -3,8 +3,8 @@
 #   cmake -DOUTPUT=<header> -P build_time.cmake
 #
 # The build runs it (see build_time_rule.cmake) whenever a source of the
-# program, a component revision, the compiler or its flags changed, not on
-# every build: an unchanged tree then recompiles and relinks nothing, and a
+# program, a component revision, the compiler or one of the compile and link
+# flags that rule lists changed, not on every build: an unchanged tree then recompiles and relinks nothing, and a
 # build that changed anything shows its own time beside its own revisions.
 # The text has the form of __DATE__ and __TIME__ in local time,
 # "Jul  9 2025 12:25:11"; SOURCE_DATE_EPOCH, when set, stands for the

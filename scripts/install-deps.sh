@@ -21,6 +21,9 @@ liblcms2-dev
 tzdata
 locales
 xvfb
+openbox
+ninja-build
+libxcb1-dev
 "
 missing=""
 for p in $packages; do

@@ -6,10 +6,15 @@
 // (HORALTO_PROBE_OPEN) and lists the program's child processes, optionally
 // types an hour offset (HORALTO_PROBE_HOURS), opens the log window through its
 // shortcut (HORALTO_PROBE_LOG) and saves a picture of the window
-// (HORALTO_PROBE_GRAB), then closes the main window.
+// (HORALTO_PROBE_GRAB), then closes the main window. On an X server
+// (HORALTO_PROBE_FRAME) it first waits until the window manager has framed
+// the window and the frame lies within the screen's available area, 20
+// seconds at most, and reports the frame, the window and that area as the X
+// server has them, in its pixels.
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QFontInfo>
@@ -21,8 +26,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -55,6 +63,73 @@ QStringList child_processes()
     return found;
 }
 
+QString rect_text(const QRect& r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Where the X server has a top-level window, its frame and the screen's
+// available area, in the server's pixels. The frame is the window's ancestor
+// that is a child of the root window, border included; it is the window
+// itself while no window manager framed it.
+struct x_frame
+{
+    bool known = false;
+    QRect client;
+    QRect frame;
+    QRect room;
+};
+
+x_frame frame_of(xcb_connection_t* connection, xcb_window_t window)
+{
+    x_frame result;
+    xcb_window_t top = window;
+    xcb_window_t root = XCB_NONE;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr);
+        if (!tree)
+            return result;
+        root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_NONE)
+            break;
+        top = parent;
+    }
+    const auto area = [connection, root](xcb_window_t w, QRect& out) {
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, w), nullptr);
+        xcb_translate_coordinates_reply_t* corner =
+            xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, w, root, 0, 0), nullptr);
+        const bool ok = geometry && corner;
+        if (ok) {
+            const int border = geometry->border_width;
+            out = QRect(corner->dst_x - border, corner->dst_y - border, geometry->width + 2 * border,
+                        geometry->height + 2 * border);
+        }
+        std::free(geometry);
+        std::free(corner);
+        return ok;
+    };
+    if (!area(window, result.client) || !area(top, result.frame) || !area(root, result.room))
+        return result;
+    // The window manager's work area of the first desktop, where it sets one.
+    const char name[] = "_NET_WORKAREA";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (atom && atom->atom != XCB_NONE) {
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        if (property && property->format == 32 && xcb_get_property_value_length(property) >= 16) {
+            const auto* v = static_cast<const quint32*>(xcb_get_property_value(property));
+            result.room = QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+        }
+        std::free(property);
+    }
+    std::free(atom);
+    result.known = true;
+    return result;
+}
+
 class probe : public QObject
 {
 public:
@@ -67,6 +142,9 @@ public:
 private:
     QTimer timer;
     QWidget* window = nullptr;
+    xcb_connection_t* x_connection = nullptr;
+    QElapsedTimer frame_wait;
+    bool frame_reported = false;
     bool opened = false;
     int last_rows = 0;
     int steady_polls = 0;
@@ -83,6 +161,8 @@ private:
                 return;
             report_state();
         }
+        if (qEnvironmentVariableIsSet("HORALTO_PROBE_FRAME") && !frame_reported && !report_frame())
+            return;
         const QString open = qEnvironmentVariable("HORALTO_PROBE_OPEN");
         if (!open.isEmpty()) {
             auto* table = window->findChild<QTableView*>(QStringLiteral("tableView"));
@@ -127,6 +207,38 @@ private:
         timer.stop();
         report(QStringLiteral("closing"));
         window->close();
+    }
+
+    // True once the frame is reported: when the window manager has framed
+    // the window, the server has the size the program gave the window, and
+    // the frame lies within the available area; or as things are after 20
+    // seconds of waiting for that.
+    bool report_frame()
+    {
+        if (!frame_wait.isValid()) {
+            frame_wait.start();
+            x_connection = xcb_connect(nullptr, nullptr);
+        }
+        if (xcb_connection_has_error(x_connection)) {
+            report(QStringLiteral("frame none"));
+            xcb_disconnect(x_connection);
+            x_connection = nullptr;
+            return frame_reported = true;
+        }
+        const x_frame now = frame_of(x_connection, xcb_window_t(window->winId()));
+        // With a title bar above the window, not a frame still being made.
+        const bool framed = now.known && now.frame.contains(now.client) && now.frame.top() < now.client.top();
+        const QSizeF wanted = QSizeF(window->size()) * window->devicePixelRatioF();
+        const bool settled = std::abs(now.client.width() - wanted.width()) < 1.5
+                             && std::abs(now.client.height() - wanted.height()) < 1.5;
+        if (!(framed && settled && now.room.contains(now.frame)) && !frame_wait.hasExpired(20000))
+            return false;
+        report(QStringLiteral("frame ") + rect_text(now.frame));
+        report(QStringLiteral("client ") + rect_text(now.client));
+        report(QStringLiteral("room ") + rect_text(now.room));
+        xcb_disconnect(x_connection);
+        x_connection = nullptr;
+        return frame_reported = true;
     }
 
     void report_state()

@@ -1,11 +1,11 @@
 // Boot and exit of the real program: identity, style, the three translators
 // in either language, the resources of both libraries, and that closing the
 // main window ends the process and the ExifTool it started.
-#include <QElapsedTimer>
+#include "program_probe.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,79 +14,6 @@
 #include <csignal>
 
 namespace {
-
-struct run_result
-{
-    bool finished = false;
-    int exit_code = -1;
-    QStringList lines;       // the probe's reports, without their prefix
-    qint64 close_to_end_ms = -1;
-    QString output;
-
-    QString value(const QString& key) const
-    {
-        for (const QString& line : lines)
-            if (line.startsWith(key + QLatin1Char(' ')))
-                return line.mid(key.size() + 1);
-        return {};
-    }
-};
-
-// Runs the program with the probe, collecting its reports as they come so
-// the time from the window's close to the end of the process is known. With a
-// file, the probe opens it and the log window before closing.
-run_result run_program(const QString& open_file = QString())
-{
-    run_result result;
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(HORALTO_PROBE_PLUGINS));
-    if (!open_file.isEmpty()) {
-        env.insert(QStringLiteral("HORALTO_PROBE_OPEN"), open_file);
-        env.insert(QStringLiteral("HORALTO_PROBE_LOG"), QStringLiteral("1"));
-    }
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(QStringLiteral(HORALTO_PROGRAM),
-                  {QStringLiteral("-plugin"), QStringLiteral("horalto_probe"), QStringLiteral("--not-an-option")});
-    if (!program.waitForStarted(10000))
-        return result;
-
-    QElapsedTimer since_close;
-    QByteArray pending;
-    const auto take_lines = [&] {
-        pending += program.readAllStandardError();
-        result.output += QString::fromUtf8(program.readAllStandardOutput());
-        int end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end));
-            pending.remove(0, end + 1);
-            result.output += line + QLatin1Char('\n');
-            if (!line.startsWith(QLatin1String("probe: ")))
-                continue;
-            result.lines << line.mid(7);
-            if (result.lines.last() == QLatin1String("closing"))
-                since_close.start();
-        }
-    };
-    QElapsedTimer total;
-    total.start();
-    while (program.state() != QProcess::NotRunning && total.elapsed() < 60000) {
-        program.waitForReadyRead(50);
-        take_lines();
-    }
-    if (program.state() != QProcess::NotRunning) {
-        program.kill();
-        program.waitForFinished(5000);
-        return result;
-    }
-    if (since_close.isValid())
-        result.close_to_end_ms = since_close.elapsed();
-    take_lines();
-    result.finished = program.exitStatus() == QProcess::NormalExit;
-    result.exit_code = program.exitCode();
-    return result;
-}
 
 // Gone, or a zombie nobody has reaped yet: either way no longer running.
 bool process_gone(const QString& pid)
@@ -164,7 +91,8 @@ void tst_boot::closing_ends_process_and_exiftool()
     image.fill(Qt::darkCyan);
     QVERIFY(image.save(photo, "JPG"));
 
-    const run_result run = run_program(photo);
+    const run_result run = run_program({{QStringLiteral("HORALTO_PROBE_OPEN"), photo},
+                                        {QStringLiteral("HORALTO_PROBE_LOG"), QStringLiteral("1")}});
     QVERIFY2(run.finished, qPrintable(run.output));
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.value(QStringLiteral("rows")), QStringLiteral("1"));

@@ -1,5 +1,6 @@
 // The application information report, its shortcut and the component
 // revisions read when the program was built.
+#include "cmake_run.h"
 #include "modal_answer.h"
 
 #include "component_revisions.h"
@@ -109,27 +110,6 @@ public:
     QString root;
 };
 
-// Runs cmake (a script, a configure or a build) with these variables added
-// to the environment.
-bool run_cmake(const QStringList& args, const QMap<QString, QString>& variables = {})
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
-        env.insert(it.key(), it.value());
-    // Not the jobs of a make that may be running this test.
-    for (const char* name : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"})
-        env.remove(name);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(HORALTO_CMAKE_COMMAND, args);
-    if (!p.waitForFinished(240000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning() << "cmake" << args << "failed:" << p.readAll();
-        return false;
-    }
-    return true;
-}
-
 // Runs the revision script on tree and returns the three revisions it wrote.
 QMap<QString, QString> run_revision_script(const QString& tree, const QString& header)
 {
@@ -148,26 +128,9 @@ QMap<QString, QString> run_revision_script(const QString& tree, const QString& h
     return revisions;
 }
 
-// The values of a header the build generated, by name without the prefix.
-// Read when the test runs rather than included, so a new stamp does not
-// recompile the test on every build.
-QMap<QString, QString> generated_values(const QString& header)
-{
-    QFile f(header);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QMap<QString, QString> values;
-    const QRegularExpression line("^#define HORALTO_(\\w+) \"?([^\"\\n]*)\"?$", QRegularExpression::MultilineOption);
-    for (auto it = line.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) {
-        const auto m = it.next();
-        values.insert(m.captured(1), m.captured(2));
-    }
-    return values;
-}
-
 QMap<QString, QString> build_time_values()
 {
-    return generated_values(QString(HORALTO_GENERATED_PATH) + "/build_time.h");
+    return generated_values(HORALTO_BUILD_TIME_HEADER);
 }
 
 // Runs the build-time script at a fixed moment in a given zone.
@@ -389,6 +352,8 @@ void tst_application_information::build_time_follows_the_compiler_and_flags_data
     QTest::newRow("compile flags") << QStringList{"-DCMAKE_CXX_FLAGS=-O1"} << true;
     QTest::newRow("build type") << QStringList{"-DCMAKE_BUILD_TYPE=Debug"} << true;
     QTest::newRow("compile options") << QStringList{"-DPROBE_OPTIONS=-fno-inline"} << true;
+    QTest::newRow("link-time optimisation") << QStringList{"-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON"} << true;
+    QTest::newRow("linker flags") << QStringList{"-DCMAKE_SHARED_LINKER_FLAGS=-Wl,-O1"} << true;
     const QStringList compilers = two_compilers();
     if (compilers.size() == 2)
         QTest::newRow("another compiler") << QStringList{"-DCMAKE_CXX_COMPILER=" + compilers[1]} << true;

@@ -167,6 +167,8 @@ private slots:
     void construction_state();
     void first_geometry_data();
     void first_geometry();
+    void geometry_once_framed_data();
+    void geometry_once_framed();
     void first_size_fits_the_screen();
     void fonts();
     void images();
@@ -187,6 +189,8 @@ private slots:
     void filter_text();
     void dialog_cancel_changes_nothing();
     void dialog_choice_is_remembered();
+    void dialog_opens_in_a_folder_that_exists_data();
+    void dialog_opens_in_a_folder_that_exists();
     void dialog_lists_upper_case_extensions();
     void dialog_is_readable();
     void dialog_fits_the_screen();
@@ -289,6 +293,36 @@ void tst_main_window::first_geometry()
     QCOMPARE(fitted, expected);
     if (fitted != placed)
         QVERIFY(room.contains(fitted.marginsAdded(frame)));
+}
+
+void tst_main_window::geometry_once_framed_data()
+{
+    QTest::addColumn<QRect>("room");
+    QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QRect>("expected");
+    // As an X11 window manager frames it once shown: a title bar and thin
+    // borders that the first fit could not allow for.
+    QTest::newRow("fitted without the frame") << QRect(0, 0, 1024, 600) << QRect(112, 0, 800, 600)
+                                              << QRect(112, 20, 800, 575);
+    QTest::newRow("scaled by 2") << QRect(0, 0, 960, 540) << QRect(80, 0, 800, 540) << QRect(80, 20, 800, 515);
+    QTest::newRow("second screen") << QRect(1920, 40, 700, 500) << QRect(1920, 40, 700, 500)
+                                   << QRect(1921, 60, 698, 475);
+    // Small enough, but the title bar above the edge: moved, not shrunk.
+    QTest::newRow("placed too high") << QRect(0, 0, 1280, 720) << QRect(240, 0, 800, 600)
+                                     << QRect(240, 67, 800, 600);
+    // Placed where the frame has room: left where it is.
+    QTest::newRow("room to spare") << QRect(0, 0, 1366, 768) << QRect(283, 41, 800, 700) << QRect(283, 41, 800, 700);
+}
+
+void tst_main_window::geometry_once_framed()
+{
+    QFETCH(QRect, room);
+    QFETCH(QRect, placed);
+    QFETCH(QRect, expected);
+    const QMargins frame(1, 20, 1, 5);
+    const QRect kept = kept_within(placed, frame, room);
+    QCOMPARE(kept, expected);
+    QVERIFY(room.contains(kept.marginsAdded(frame)));
 }
 
 void tst_main_window::first_size_fits_the_screen()
@@ -635,6 +669,47 @@ void tst_main_window::dialog_choice_is_remembered()
     });
     main_window_probe::load_button(again)->click();
     QCOMPARE(start_folder, folder);
+}
+
+void tst_main_window::dialog_opens_in_a_folder_that_exists_data()
+{
+    QTest::addColumn<QString>("remembered"); // relative to the test's folder; empty: none
+    QTest::addColumn<QString>("expected");   // likewise; empty: the home folder
+    // A home without a Pictures folder, before any folder was chosen.
+    QTest::newRow("no Pictures folder") << QString() << QString();
+    QTest::newRow("remembered folder gone") << QStringLiteral("gone/deeper") << QStringLiteral(".");
+    QTest::newRow("remembered folder's parent left") << QStringLiteral("kept/gone") << QStringLiteral("kept");
+}
+
+void tst_main_window::dialog_opens_in_a_folder_that_exists()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, expected);
+    QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).removeRecursively());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("kept"))));
+    const QString stored = remembered.isEmpty() ? QString() : dir.filePath(remembered);
+    if (!stored.isEmpty())
+        QSettings().setValue(QStringLiteral("last_load_path"), stored);
+    const QString want = QDir(expected.isEmpty() ? QDir::homePath() : dir.filePath(expected)).absolutePath();
+
+    MainWindow* w = make_window();
+    const QString kept = w->last_load_path;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QString start_folder;
+    QString typed = QStringLiteral("(no name box)");
+    answer_next_modal<QFileDialog>([&](QFileDialog* dialog) {
+        start_folder = dialog->directory().absolutePath();
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            typed = name->text();
+        dialog->reject();
+    });
+    main_window_probe::load_button(w)->click();
+    QCOMPARE(start_folder, want);
+    QCOMPARE(typed, QString());
+    // What is remembered stays as it was.
+    QCOMPARE(w->last_load_path, kept);
+    QCOMPARE(QSettings().value(QStringLiteral("last_load_path")).toString(), stored);
 }
 
 void tst_main_window::dialog_lists_upper_case_extensions()
