@@ -71,8 +71,8 @@ public:
         }
     }
 
-    // "-fast" goes with reads only, as in the bridge.
-    static QByteArray read_command(const QString& file) { return "-fast\n-G1\n" + file.toUtf8() + "\n"; }
+    // Reads go to the file's end, as in the bridge.
+    static QByteArray read_command(const QString& file) { return "-G1\n" + file.toUtf8() + "\n"; }
 
     static QByteArray write_command(const QString& file, const exif_tag_map& tags)
     {
@@ -89,7 +89,7 @@ public:
     // wrote, as the application checks every write.
     static QByteArray checked_write_command(const QString& file, const exif_tag_map& tags)
     {
-        QByteArray command = write_command(file, tags) + "-execute\n-fast\n-G1\n";
+        QByteArray command = write_command(file, tags) + "-execute\n-G1\n";
         for (auto it = tags.cbegin(); it != tags.cend(); ++it)
             command += "-" + it.key().toUtf8() + "\n";
         return command + file.toUtf8() + "\n";

@@ -404,8 +404,9 @@ QStringList exiftool_arguments()
     // "-ec" makes values travel C-escaped both ways: read in that form and
     // written back, a value comes back exactly, trailing spaces and control
     // characters included, which plain argument output drops or blurs.
-    // "-fast" is no common argument: ExifTool applies it to writes too, and
-    // each read command asks for it itself.
+    // No "-fast", for reads or writes: it stops a read before a JPEG's
+    // trailers and past a GIF's first comment, and makes every write copy a
+    // PNG's text chunks that follow the image data once more.
     return {QStringLiteral("-stay_open"), QStringLiteral("1"), QStringLiteral("-@"), QStringLiteral("-"),
             QStringLiteral("-common_args"), QStringLiteral("-charset"), QStringLiteral("filename=utf8"),
             QStringLiteral("-args"), QStringLiteral("-ec"), QStringLiteral("-a"), QStringLiteral("-sort"),

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <memory>
@@ -107,13 +108,13 @@ bool refuse_command(const char* signature, const QString& file, const QStringLis
     return false;
 }
 
-// A read: one line per option, then the file. "-fast" spares ExifTool the
-// search for trailers at the end of a file; it is no common argument
-// because a write made with it copies a PNG's text chunks that follow the
-// image data once more on every write.
+// A read: one line per option, then the file. It goes to the file's end,
+// as every write does: "-fast" would stop before a JPEG's trailers (an IPTC
+// block in an AFCP trailer) and past a GIF's first comment (XMP after it),
+// and the fix would then change, and undo delete, dates it never saw.
 QByteArray read_command(const QStringList& options, const QString& file)
 {
-    QString text = QStringLiteral("-fast\n");
+    QString text;
     for (const QString& option : options)
         text += option + QLatin1Char('\n');
     text += path_argument(file);
@@ -173,6 +174,15 @@ int utf8_sequence(const uchar* text, int size, int at)
     return length;
 }
 
+// UTF-8 text with every character, a byte-order mark at the start too,
+// which Qt's plain decoding drops; `state` counts the bytes that were no
+// UTF-8.
+QString utf8_text(const QByteArray& bytes, QTextCodec::ConverterState* state)
+{
+    static QTextCodec* const utf8 = QTextCodec::codecForMib(106);
+    return utf8->toUnicode(bytes.constData(), bytes.size(), state);
+}
+
 // ExifTool's output up to a NUL, as text. It prints a value's bytes as the
 // file holds them, and a date may hold a byte that is no UTF-8 (a Latin-1
 // letter, say). Such a byte becomes the escape "\xNN", which ExifTool turns
@@ -182,26 +192,28 @@ int utf8_sequence(const uchar* text, int size, int at)
 QString decoded(const QByteArray& bytes)
 {
     const int nul = bytes.indexOf('\0');
-    const int size = nul < 0 ? bytes.size() : nul;
-    const auto* text = reinterpret_cast<const uchar*>(bytes.constData());
-    QString out = QString::fromUtf8(bytes.constData(), size);
-    if (!out.contains(QChar::ReplacementCharacter))
-        return out;
+    const QByteArray output = nul < 0 ? bytes : bytes.left(nul);
+    QTextCodec::ConverterState whole(QTextCodec::IgnoreHeader);
+    const QString text = utf8_text(output, &whole);
+    // A sequence cut short at the end waits in the state for more bytes.
+    if (whole.invalidChars == 0 && whole.remainingChars == 0)
+        return text;
 
-    out.clear();
-    int run = 0; // start of the well-formed bytes not yet decoded
-    for (int at = 0; at < size;) {
-        const int length = utf8_sequence(text, size, at);
+    const auto* data = reinterpret_cast<const uchar*>(output.constData());
+    QByteArray escaped;
+    escaped.reserve(output.size() + 16);
+    for (int at = 0; at < output.size();) {
+        const int length = utf8_sequence(data, output.size(), at);
         if (length > 0) {
+            escaped.append(output.constData() + at, length);
             at += length;
-            continue;
+        } else {
+            escaped += "\\x" + QByteArray::number(data[at], 16).rightJustified(2, '0');
+            ++at;
         }
-        out += QString::fromUtf8(bytes.constData() + run, at - run);
-        out += QStringLiteral("\\x%1").arg(text[at], 2, 16, QLatin1Char('0'));
-        run = ++at;
     }
-    out += QString::fromUtf8(bytes.constData() + run, size - run);
-    return out;
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    return utf8_text(escaped, &state);
 }
 
 // Argument-form output: one "-Key=Value" per line. With "-a" a key can

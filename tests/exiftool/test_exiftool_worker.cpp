@@ -303,8 +303,8 @@ private slots:
 
         for (int i = 0; i < 3; ++i) {
             const exif_tag_map tags = qv::exiftool::read_tags(file, true, false);
-            QCOMPARE(tags.value(QStringLiteral("Arg:1")), QStringLiteral("-G1"));
-            QCOMPARE(tags.value(QStringLiteral("Arg:2")), file);
+            QCOMPARE(tags.value(QStringLiteral("Arg:0")), QStringLiteral("-G1"));
+            QCOMPARE(tags.value(QStringLiteral("Arg:1")), file);
         }
         // A read may be cut short: the silent process is killed.
         QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(hung), 10000);
@@ -335,7 +335,7 @@ private slots:
 
         // Served by a fresh process while the old one is still writing.
         qv::exiftool_seam::set_request_timeout(0);
-        QCOMPARE(qv::exiftool::read_tags(file, false, false).value(QStringLiteral("Arg:1")), file);
+        QCOMPARE(qv::exiftool::read_tags(file, false, false).value(QStringLiteral("Arg:0")), file);
         QVERIFY(!fake_log().contains(QStringLiteral("done ") + write_id));
 
         QTRY_VERIFY_WITH_TIMEOUT(!process_table::alive(writer), 20000);

@@ -112,12 +112,12 @@ void tst_exiftool_commands::commands_data()
     const QByteArray here = dir.path().toUtf8() + '/';
 
     QTest::newRow("read with groups") << int(read_groups) << abs << QStringList() << exif_tag_map()
-                                      << QByteArray("-fast\n-G1\n" + a + "\n");
+                                      << QByteArray("-G1\n" + a + "\n");
     QTest::newRow("read without groups") << int(read_plain) << abs << QStringList() << exif_tag_map()
-                                         << QByteArray("-fast\n" + a + "\n");
+                                         << QByteArray("" + a + "\n");
     QTest::newRow("read specific tags")
         << int(read_specific) << abs << QStringList{QStringLiteral("DateTimeOriginal"), QStringLiteral("IPTC:TimeCreated")}
-        << exif_tag_map() << QByteArray("-fast\n-DateTimeOriginal\n-IPTC:TimeCreated\n" + a + "\n");
+        << exif_tag_map() << QByteArray("-DateTimeOriginal\n-IPTC:TimeCreated\n" + a + "\n");
 
     exif_tag_map three;
     // Inserted out of order on purpose: the command lists them in key order.
@@ -148,20 +148,20 @@ void tst_exiftool_commands::commands_data()
 
     QTest::newRow("relative path goes out absolute")
         << int(read_groups) << QStringLiteral("photo.jpg") << QStringList() << exif_tag_map()
-        << QByteArray("-fast\n-G1\n" + here + "photo.jpg\n");
+        << QByteArray("-G1\n" + here + "photo.jpg\n");
     QTest::newRow("leading hyphen is no option")
         << int(read_plain) << QStringLiteral("-ver") << QStringList() << exif_tag_map()
-        << QByteArray("-fast\n" + here + "-ver\n");
+        << QByteArray("" + here + "-ver\n");
     QTest::newRow("leading hyphen in a write")
         << int(write) << QStringLiteral("-if") << QStringList() << exif_tag_map()
         << QByteArray("\n" + here + "-if\n-overwrite_original_in_place\n-m\n");
     QTest::newRow("relative path with leading spaces")
         << int(read_plain) << QStringLiteral("  spaced.jpg") << QStringList() << exif_tag_map()
-        << QByteArray("-fast\n" + here + "  spaced.jpg\n");
+        << QByteArray("" + here + "  spaced.jpg\n");
 
     const QString unicode = dir.filePath(QStringLiteral("Fotó Grüße 日本.jpg"));
     QTest::newRow("non-ASCII path in UTF-8") << int(read_groups) << unicode << QStringList() << exif_tag_map()
-                                             << QByteArray("-fast\n-G1\n" + unicode.toUtf8() + "\n");
+                                             << QByteArray("-G1\n" + unicode.toUtf8() + "\n");
 }
 
 void tst_exiftool_commands::commands()
@@ -247,6 +247,13 @@ void tst_exiftool_commands::parse_data()
         << map({{"XMP-dc:Title",
                  QStringLiteral("\\xc3(\\xed\\xa0\\x80|\\xf4\\x90\\x80\\x80|\\xc0\\xaf|\uFFFD\\xe2\\x82")}})
         << QStringList() << QStringList();
+    // A byte-order mark is text of the value, wherever it stands.
+    QTest::newRow("byte-order mark after a Latin-1 byte")
+        << QByteArray("-XMP-dc:Title=a\xe9\xef\xbb\xbfX\n")
+        << map({{"XMP-dc:Title", QStringLiteral("a\\xe9\uFEFFX")}}) << QStringList() << QStringList();
+    QTest::newRow("byte-order mark in valid UTF-8")
+        << QByteArray("-XMP-dc:Title=\xef\xbb\xbfX\n")
+        << map({{"XMP-dc:Title", QStringLiteral("\uFEFFX")}}) << QStringList() << QStringList();
     QTest::newRow("nothing") << QByteArray() << exif_tag_map() << QStringList() << QStringList();
 }
 
