@@ -2,6 +2,7 @@
 
 #include "utc_offset.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace {
@@ -288,11 +289,11 @@ fix_tags::copy_conflict fix_tags::conflicting_copies(const exif_tag_map& tags, c
     }
 
     // Likewise an IPTC date goes into every IPTC block, and its deletion
-    // takes it out of every block.
+    // takes it out of every block. A date the fix leaves alone counts too:
+    // held only in a later block, it would keep its old time in a file
+    // reported fixed.
     const QStringList blocks = further_iptc_blocks(tags);
-    for (const QString& tag : written) {
-        if (!is_iptc_date_tag(tag))
-            continue;
+    for (const QString& tag : {iptc_date, iptc_time}) {
         const QString name = tag.mid(tag.indexOf(QLatin1Char(':')));
         const auto first = tags.constFind(tag);
         for (const QString& block : blocks) {
@@ -355,6 +356,36 @@ exif_tag_map fix_tags::restore_values(const QList<tag_backup>& backup)
     for (const tag_backup& entry : backup)
         values.insert(entry.tag + as_given, entry.value);
     return values;
+}
+
+QStringList fix_tags::not_restorable(const QList<tag_backup>& backup)
+{
+    const auto form = [](const char* pattern) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
+    };
+    // A date with a clock time (seconds, fraction and zone optional), a
+    // date alone to the year, month or day, or a time alone.
+    static const QRegularExpression xmp_date = form("[0-9]{4}:[0-9]{2}:[0-9]{2} [0-9]{2}:[0-9]{2}"
+                                                    "(:[0-9]{2}(\\.[0-9]*)?)?(Z|[+-][0-9]{2}:[0-9]{2})?"
+                                                    "|[0-9]{4}(:[0-9]{2}){0,2}"
+                                                    "|[0-9]{2}:[0-9]{2}(:[0-9]{2}(\\.[0-9]*)?)?(Z|[+-][0-9]{2}:[0-9]{2})?");
+    static const QRegularExpression iptc_date_form = form("[0-9]{4}:[0-9]{2}:[0-9]{2}");
+    // The backup holds an IPTC time with its date (see rebuilt_iptc_time).
+    static const QRegularExpression iptc_time_form =
+        form("([0-9]{4}:[0-9]{2}:[0-9]{2} )?[0-9]{2}:[0-9]{2}:[0-9]{2}([+-][0-9]{2}:[0-9]{2})?");
+
+    QStringList refused;
+    for (const tag_backup& entry : backup) {
+        if (!entry.present)
+            continue;
+        const QRegularExpression* date = entry.tag == QLatin1String("XMP-photoshop:DateCreated") ? &xmp_date
+                                         : entry.tag == iptc_date                                 ? &iptc_date_form
+                                         : entry.tag == iptc_time                                 ? &iptc_time_form
+                                                                                                  : nullptr;
+        if (date && !date->match(entry.value).hasMatch())
+            refused.append(entry.tag);
+    }
+    return refused;
 }
 
 bool fix_tags::zone_exists(const record& info, bool alter_timezone, double shift_hours)

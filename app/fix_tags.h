@@ -35,8 +35,9 @@ public:
     static QStringList written_tags(const exif_tag_map& tags, const record& info, bool alter_timezone);
 
     // Why the dates the fix would write cannot all come back as they were
-    // on undo. ExifTool writes one value into every copy of a date: into
-    // both EXIF records of a JPEG that has two, into every IPTC block.
+    // on undo, or an IPTC date would keep its old time. ExifTool writes one
+    // value into every copy of a date: into both EXIF records of a JPEG that
+    // has two, into every IPTC block.
     struct copy_conflict
     {
         enum kind {
@@ -45,7 +46,8 @@ public:
             // keys, or the bare tag name for a date of IFD0 and ExifIFD.
             different_values,
             // A JPEG's EXIF records, or its IPTC blocks, do not all hold
-            // the date: the write would add it to the others for good.
+            // the date: the write would add it to the others for good, or,
+            // for an IPTC date that only later blocks hold, leave it old.
             some_exif_records,
             some_iptc_blocks
         };
@@ -79,6 +81,14 @@ public:
     // were read (in the as-given form), tags the fix added get an empty
     // value, which deletes them again.
     static exif_tag_map restore_values(const QList<tag_backup>& backup);
+
+    // The dates of a backup that undo could not put back as they were.
+    // ExifTool checks XMP and IPTC dates as dates even when they are written
+    // as given, and refuses text that is no date in any form ("2015 6 1
+    // 10h", a date with a byte that is no UTF-8): overwritten, such a date
+    // would be lost. Only the forms ExifTool prints and takes back
+    // unchanged pass.
+    static QStringList not_restorable(const QList<tag_backup>& backup);
 
     // Whether the zone the fix would write for this file is one that exists
     // (-12:00 to +14:00). The shift field lets a half-typed "20" stand, and

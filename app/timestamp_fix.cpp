@@ -119,6 +119,9 @@ timestamp_fix::outcome timestamp_fix::write_row(int row)
     }
 
     const QList<tag_backup> backup = fix_tags::backup(tags, info, model.alter_timezone);
+    const QStringList stuck = fix_tags::not_restorable(backup);
+    if (!stuck.isEmpty())
+        return {row_result::not_restorable, stuck};
     const exif_tag_map values = fix_tags::new_values(tags, info, shifted, model.alter_timezone, model.timezone);
     if (values.isEmpty())
         return row_result::nothing_to_write;
@@ -191,6 +194,8 @@ QString timestamp_fix::listed(const QString& path, const outcome& what) const
         return tr("%1 (holds %2 in only some of its EXIF records)").arg(path, tags);
     case row_result::in_some_iptc_blocks:
         return tr("%1 (holds %2 in only some of its IPTC blocks)").arg(path, tags);
+    case row_result::not_restorable:
+        return tr("%1 (holds %2 as text that is no date, which ExifTool could not write back)").arg(path, tags);
     case row_result::not_written:
         return tr("%1 (ExifTool could not write it)").arg(path);
     case row_result::not_taken:

@@ -66,6 +66,7 @@ private:
         held_twice,
         in_some_exif_records,
         in_some_iptc_blocks,
+        not_restorable,
         changed_since_fix,
         not_written,
         // Maybe written: kept for undo.

@@ -201,6 +201,10 @@ Die EXIF-Zeitstempel sind davon nicht betroffen; Daten vor dem 1. Januar 1972 00
         <source>%1 (ExifTool did not answer; the file may have been written)</source>
         <translation>%1 (ExifTool hat nicht geantwortet; die Datei wurde vielleicht geschrieben)</translation>
     </message>
+    <message>
+        <source>%1 (holds %2 as text that is no date, which ExifTool could not write back)</source>
+        <translation>%1 (enthält %2 als Text, der kein Datum ist und den ExifTool nicht zurückschreiben könnte)</translation>
+    </message>
 </context>
 <context>
     <name>datetime_format</name>

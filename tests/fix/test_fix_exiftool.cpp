@@ -158,6 +158,25 @@ const int iptc_time = 60;
 // the way cameras write one: no record version dataset, which ExifTool adds
 // whenever it rewrites the block. A JPEG that has one gets a second block
 // (ExifTool's group "IPTC2"), as some programs leave them.
+QByteArray big_endian(quint32 value)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian(value, out.data());
+    return out;
+}
+
+QByteArray iptc_record(const iptc_datasets& datasets)
+{
+    QByteArray iptc;
+    for (const auto& dataset : datasets) {
+        iptc += QByteArray("\x1c\x02", 2) + char(dataset.first);
+        iptc += char(dataset.second.size() >> 8);
+        iptc += char(dataset.second.size() & 0xff);
+        iptc += dataset.second;
+    }
+    return iptc;
+}
+
 bool add_iptc_block(const QString& path, const iptc_datasets& datasets)
 {
     const QByteArray jpeg = bytes(path);
@@ -167,13 +186,7 @@ bool add_iptc_block(const QString& path, const iptc_datasets& datasets)
             break;
         at = segment.at + segment.length;
     }
-    QByteArray iptc;
-    for (const auto& dataset : datasets) {
-        iptc += QByteArray("\x1c\x02", 2) + char(dataset.first);
-        iptc += char(dataset.second.size() >> 8);
-        iptc += char(dataset.second.size() & 0xff);
-        iptc += dataset.second;
-    }
+    const QByteArray iptc = iptc_record(datasets);
     QByteArray resource = QByteArray("8BIM\x04\x04\x00\x00", 8);
     for (int shift = 24; shift >= 0; shift -= 8)
         resource += char((iptc.size() >> shift) & 0xff);
@@ -191,6 +204,62 @@ bool add_iptc_block(const QString& path, const iptc_datasets& datasets)
 bool add_camera_iptc(const QString& path)
 {
     return add_iptc_block(path, {{iptc_keywords, "harbour"}});
+}
+
+// An IPTC block in an AFCP trailer at the end of a JPEG, as some cataloguing
+// programs append one: a header ("AXS!" for big-endian numbers, a version,
+// the number of entries, four spare bytes), one directory entry (name,
+// size, offset from the file's start), the data, and a closing record that
+// points back at the header. ExifTool names the block "IPTC2".
+bool add_afcp_iptc(const QString& path, const iptc_datasets& datasets)
+{
+    const QByteArray jpeg = bytes(path);
+    const QByteArray iptc = iptc_record(datasets);
+    const quint32 start = quint32(jpeg.size());
+    const QByteArray header = QByteArray("AXS!\x00\x01\x00\x01", 8) + big_endian(0);
+    const QByteArray entry = "IPTC" + big_endian(quint32(iptc.size())) + big_endian(start + 24);
+    const QByteArray end = "AXS!" + big_endian(start) + big_endian(0);
+    return save(path, jpeg + header + entry + iptc + end);
+}
+
+// An XMP packet whose photoshop:DateCreated holds `date` as it is stored.
+QByteArray xmp_packet(const QByteArray& date)
+{
+    return "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<rdf:Description rdf:about=\"\" xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" "
+           "photoshop:DateCreated=\""
+           + date + "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
+// Gives the photo an XMP date stored as `date`, past ExifTool's checks.
+bool add_xmp_date(const QString& path, const QByteArray& date)
+{
+    const QString packet = path + QStringLiteral(".xmp");
+    return save(packet, xmp_packet(date)) && test_photos::tag(path, {"-XMP<=" + packet}) && QFile::remove(packet);
+}
+
+// A 2 x 2 GIF whose XMP follows its comment, the order some converters
+// write: GIF data blocks of at most 255 bytes, the XMP application
+// extension with its raw packet and the 258-byte trailer that lets
+// readers skip it as data blocks.
+bool make_gif_with_late_xmp(const QString& path, const QByteArray& date)
+{
+    const auto blocks = [](const QByteArray& data) {
+        QByteArray out;
+        for (int at = 0; at < data.size(); at += 255)
+            out += char(qMin(255, data.size() - at)) + data.mid(at, 255);
+        return out + '\0';
+    };
+    QByteArray magic(1, '\x01');
+    for (int byte = 255; byte >= 0; --byte)
+        magic += char(byte);
+    magic += '\0';
+    const QByteArray gif = QByteArray("GIF89a\x02\x00\x02\x00\x80\x00\x00", 13) + QByteArray("\xff\x00\x00\x00\x00\xff", 6)
+                           + "\x21\xfe" + blocks("made by hand") + "\x21\xff\x0bXMP DataXMP" + xmp_packet(date)
+                           + magic + QByteArray("\x2c\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02", 11)
+                           + blocks("\x44\x01") + "\x3b";
+    return save(path, gif);
 }
 
 // A time well before the test, so that moving the file date is seen.
@@ -325,6 +394,8 @@ private slots:
     void undo_lists_and_keeps_what_it_could_not_restore();
     void fix_then_undo_gives_back_the_file_data();
     void fix_then_undo_gives_back_the_file();
+    void dates_exiftool_cannot_take_back_are_named_data();
+    void dates_exiftool_cannot_take_back_are_named();
     void file_dates_come_back_to_the_second_data();
     void file_dates_come_back_to_the_second();
     void file_changed_since_loading_is_left_alone();
@@ -778,6 +849,56 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file_data()
     // A byte that is no UTF-8 comes back as that byte.
     row("byte that is no UTF-8") << "latin-1 date" << none << false << 0.0 << QByteArray() << true << none << ""
                                  << "" << "";
+    // So does a byte-order mark right after it.
+    row("byte-order mark after a byte that is no UTF-8")
+        << "latin-1 date: \xef\xbb\xbf" << none << false << 0.0 << QByteArray() << true << none << "" << "" << "";
+
+    // Reads reach a JPEG's trailer, where a write of the IPTC date goes too.
+    row("IPTC date in an AFCP trailer, shift") << "afcp: trailer only" << QStringList{exif_date} << true << 2.0
+                                               << QByteArray() << true << none
+                                               << "%1 (holds IPTC:DateCreated in only some of its IPTC blocks)" << ""
+                                               << "";
+    // Not written, it would keep its old time in a file reported fixed.
+    row("IPTC date in an AFCP trailer") << "afcp: trailer only" << QStringList{exif_date} << false << 0.0
+                                        << QByteArray() << true << none
+                                        << "%1 (holds IPTC:DateCreated in only some of its IPTC blocks)" << "" << "";
+    row("IPTC blocks in APP13 and an AFCP trailer agree, shift")
+        << "afcp: same" << QStringList{exif_date} << true << 2.0 << QByteArray() << false << iptc_rewrites << ""
+        << "" << "";
+    row("IPTC blocks in APP13 and an AFCP trailer differ")
+        << "afcp: other date" << QStringList{exif_date} << false << 0.0 << QByteArray() << true << none
+        << "%1 (holds IPTC:DateCreated twice, with different values)" << "" << "";
+    // And they reach XMP that follows a GIF's comment. ExifTool names
+    // itself in XMP it rewrites, and leaves room in the packet.
+    const QStringList xmp_rewrites{"XMPToolkit", "FileSize"};
+    row("GIF with XMP after its comment") << "gif" << none << false << 0.0 << QByteArray() << false
+                                          << xmp_rewrites << "" << "" << "";
+
+    // XMP and IPTC dates whose text is no date: ExifTool refuses to write
+    // them back in any form, so the fix leaves the file alone.
+    const QString no_date = QStringLiteral("%1 (holds %2 as text that is no date, which ExifTool could not write back)");
+    const QString xmp_no_date = no_date.arg(QStringLiteral("%1"), QStringLiteral("XMP-photoshop:DateCreated"));
+    row("XMP date that is no date") << "xmp date: 2015 6 1 10h" << QStringList{exif_date} << false << 0.0
+                                    << QByteArray() << true << none << xmp_no_date << "" << "";
+    row("XMP date with a byte that is no UTF-8")
+        << "xmp date: 2015-06-01T10:00:0\\xe9" << QStringList{exif_date} << false << 0.0 << QByteArray() << true
+        << none << xmp_no_date << "" << "";
+    row("XMP date with a replacement character")
+        << QStringLiteral("xmp date: 2015-06-01T10:00:00\uFFFD") << QStringList{exif_date} << false << 0.0
+        << QByteArray() << true << none << xmp_no_date << "" << "";
+    row("XMP date with a zone ExifTool cannot write")
+        << "xmp date: 2019-05-01T14:30:00+0200" << QStringList{exif_date} << true << 1.0 << QByteArray() << true
+        << none << xmp_no_date << "" << "";
+    row("IPTC date that is no date") << "iptc date: 2019050 " << QStringList{exif_date} << false << 0.0
+                                     << QByteArray() << true << none
+                                     << no_date.arg(QStringLiteral("%1"), QStringLiteral("IPTC:DateCreated")) << ""
+                                     << "";
+    // Dates ExifTool takes back as they were.
+    row("XMP date with a fraction and a zone") << "xmp date: 2019-05-01T14:30:00.5+02:00" << QStringList{exif_date}
+                                               << false << 0.0 << QByteArray() << false << xmp_rewrites << "" << ""
+                                               << "";
+    row("XMP date of a year") << "xmp date: 2019" << QStringList{exif_date} << false << 0.0 << QByteArray() << false
+                              << xmp_rewrites << "" << "" << "";
 }
 
 void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
@@ -844,11 +965,41 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
             QVERIFY(add_iptc_block(path, {{iptc_date, "20180101"}, {iptc_time, "143000+0200"}}));
         }
         QVERIFY(all_tags(path).join('\n').contains("[IPTC2]"));
-    } else if (kind == "latin-1 date") {
+    } else if (kind.startsWith("latin-1 date")) {
+        // A Latin-1 byte, and after it what the kind names, in place of the
+        // date's last characters.
         path = photo(name + ".jpg", {exif_date, "-ExifIFD:CreateDate=2011:11:11 11:11:11"}, 10);
+        const QByteArray after = kind.section(": ", 1).toUtf8();
+        const QByteArray date = "2011:11:11 11:11:11";
         QByteArray content = bytes(path);
-        QCOMPARE(content.count("2011:11:11 11:11:11"), 1);
-        QVERIFY(save(path, content.replace("2011:11:11 11:11:11", "2011:11:11 11:11:1\xe9")));
+        QCOMPARE(content.count(date), 1);
+        QVERIFY(save(path, content.replace(date, date.left(18 - after.size()) + "\xe9" + after)));
+    } else if (kind.startsWith("afcp: ")) {
+        path = photo(name + ".jpg", {exif_date}, 9);
+        const iptc_datasets dated{{iptc_date, "20051223"}};
+        if (kind.endsWith("same"))
+            QVERIFY(add_iptc_block(path, dated));
+        else if (kind.endsWith("other date"))
+            QVERIFY(add_iptc_block(path, {{iptc_date, "20190501"}}));
+        QVERIFY(add_afcp_iptc(path, dated));
+        QCOMPARE(test_photos::read_dates(path).value("IPTC2:DateCreated"), QStringLiteral("2005:12:23"));
+        // Only a read to the file's end sees the trailer.
+        QVERIFY(!test_photos::run_exiftool({"-fast", "-a", "-G1", path}).contains("IPTC2"));
+    } else if (kind == "gif") {
+        path = dir.filePath(name + ".gif");
+        QVERIFY(make_gif_with_late_xmp(path, "2019-05-01T14:30:00"));
+        QCOMPARE(test_photos::read_dates(path).value("XMP-photoshop:DateCreated"), QStringLiteral("2019:05:01 14:30:00"));
+        QVERIFY(!test_photos::run_exiftool({"-fast", "-a", "-G1", path}).contains("DateCreated"));
+    } else if (kind.startsWith("xmp date: ")) {
+        path = photo(name + ".jpg", assignments, 24);
+        QByteArray date = kind.section(": ", 1).toUtf8();
+        date.replace("\\xe9", "\xe9");
+        QVERIFY(!path.isEmpty() && add_xmp_date(path, date));
+        QVERIFY(test_photos::read_dates(path).contains("XMP-photoshop:DateCreated"));
+    } else if (kind.startsWith("iptc date: ")) {
+        path = photo(name + ".jpg", assignments, 25);
+        QVERIFY(!path.isEmpty() && add_iptc_block(path, {{iptc_date, kind.section(": ", 1).toLatin1()}}));
+        QVERIFY(test_photos::read_dates(path).contains("IPTC:DateCreated"));
     } else if (kind == "dump") {
         // The dump names the photo's file date of 2015 under the same key
         // as the dump's own file date.
@@ -903,6 +1054,15 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
     }
     if (!alter)
         QCOMPARE(keys_but(fixed, ignored), keys_but(was, ignored));
+    // Nor was an EXIF or XMP date of the list passed over, wherever in the
+    // file it stood.
+    for (const QString& key : tag_keys) {
+        const QStringList values = values_of(was, key);
+        if (key.startsWith(QLatin1String("IPTC:")) || values.join(QString()).isEmpty())
+            continue;
+        for (const QString& value : values_of(fixed, key))
+            QCOMPARE(value, new_time);
+    }
 
     file_view expected = before;
     if (between == "replaced") {
@@ -944,6 +1104,71 @@ void tst_fix_exiftool::fix_then_undo_gives_back_the_file()
         QCOMPARE(kept(after.tags), kept(expected.tags));
         QVERIFY(QImage(path) == pixels);
     }
+}
+
+void tst_fix_exiftool::dates_exiftool_cannot_take_back_are_named_data()
+{
+    QTest::addColumn<QString>("tag");
+    // The date as the file stores it.
+    QTest::addColumn<QByteArray>("stored");
+    // Whether ExifTool writes back what it printed, so that it prints the
+    // same again.
+    QTest::addColumn<bool>("taken_back");
+
+    const QString xmp = QStringLiteral("XMP-photoshop:DateCreated");
+    const QString date = QStringLiteral("IPTC:DateCreated");
+    const QString time = QStringLiteral("IPTC:TimeCreated");
+    const auto row = [](const QString& tag, const QByteArray& stored) -> QTestData& {
+        return QTest::addRow("%s %s", qPrintable(tag.section(':', 0, 0)), stored.toPercentEncoding(" :+-.").constData());
+    };
+    for (const char* stored : {"2019-05-01T14:30:00", "2019-05-01T14:30:00.5+02:00", "2019-05-01T14:30:00Z",
+                               "2019-05-01T14:30", "2019-05-01 14:30:00", "2019-05-01", "2019-05", "2019", "14:30:00"})
+        row(xmp, stored) << xmp << QByteArray(stored) << true;
+    for (const char* stored : {"2015 6 1 10h", "2019-05-01T14:30:00+0200", "x2019-05-01T14:30:00",
+                               "2019-05-01T14:30:00\xc3\xa9", "2015-06-01T10:00:0\xe9", "2015-06-01T10:00:00\xef\xbf\xbd"})
+        row(xmp, stored) << xmp << QByteArray(stored) << false;
+    for (const char* stored : {"20190501", "00000000", "2019-05-01"})
+        row(date, stored) << date << QByteArray(stored) << true;
+    for (const char* stored : {"2019050 ", "201905"})
+        row(date, stored) << date << QByteArray(stored) << false;
+    row(time, "143000+0200") << time << QByteArray("143000+0200") << true;
+    for (const char* stored : {"1430", "14h30"})
+        row(time, stored) << time << QByteArray(stored) << false;
+}
+
+void tst_fix_exiftool::dates_exiftool_cannot_take_back_are_named()
+{
+    QFETCH(QString, tag);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, taken_back);
+
+    const QString path = photo(QStringLiteral("stored_%1.jpg").arg(QTest::currentDataTag()).replace('%', '_'),
+                               {"-ExifIFD:DateTimeOriginal=2019:05:01 14:30:00"}, 26);
+    QVERIFY(!path.isEmpty());
+    if (tag.startsWith(QLatin1String("XMP")))
+        QVERIFY(add_xmp_date(path, stored));
+    else
+        QVERIFY(add_iptc_block(path, {{tag == QLatin1String("IPTC:DateCreated") ? iptc_date : iptc_time, stored}}));
+
+    table_data_model model;
+    model.add_file(path, true);
+    const QString printed = exif_cache::instance()->tags.value(path).value(tag);
+    QVERIFY2(!printed.isEmpty(), qPrintable(tag + " was not read"));
+    QList<tag_backup> backup;
+    for (const tag_backup& entry : timestamp_fix::backup_tags(path, false)) {
+        if (entry.tag == tag)
+            backup.append(entry);
+    }
+    QCOMPARE(backup.size(), 1);
+    QCOMPARE(fix_tags::not_restorable(backup), taken_back ? QStringList() : QStringList{tag});
+
+    // What undo would do, asked of ExifTool itself.
+    const exif_tag_map values = fix_tags::restore_values(backup);
+    const qv::exif_checked_write write = qv::exiftool::write_tags_checked(path, values);
+    const bool taken = write.outcome == qv::exif_write_outcome::written
+                       && fix_tags::not_taken(values, write.read_back).isEmpty()
+                       && qv::exiftool::read_tags(path, true, false).value(tag) == printed;
+    QCOMPARE(taken, taken_back);
 }
 
 void tst_fix_exiftool::file_dates_come_back_to_the_second_data()

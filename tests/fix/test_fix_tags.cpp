@@ -405,8 +405,17 @@ void tst_fix_tags::conflicting_copies_data()
     QTest::newRow("date in the second block, shift")
         << second_only << QStringList() << QStringList() << true << int(c::some_iptc_blocks)
         << QStringList{"IPTC:DateCreated"};
+    // Not written, it would keep its old time in a file reported fixed.
     QTest::newRow("date in the second block, no shift")
-        << second_only << QStringList() << QStringList() << false << int(c::none) << QStringList();
+        << second_only << QStringList() << QStringList() << false << int(c::some_iptc_blocks)
+        << QStringList{"IPTC:DateCreated"};
+    // A JPEG's trailer block is a later one, also when no other block exists.
+    QTest::newRow("time in a trailer block only")
+        << with(jpeg, {{"IPTC2:TimeCreated", "14:30:00+02:00"}}) << QStringList() << QStringList() << false
+        << int(c::some_iptc_blocks) << QStringList{"IPTC:TimeCreated"};
+    QTest::newRow("empty date, dated second block")
+        << with(jpeg, {{"IPTC:DateCreated", ""}, {"IPTC2:DateCreated", "2019:05:01"}}) << QStringList()
+        << QStringList() << false << int(c::different_values) << QStringList{"IPTC:DateCreated"};
     QTest::newRow("third block lacks the date")
         << with(iptc, {{"IPTC3:Keywords", "harbour"}}) << QStringList() << QStringList() << false
         << int(c::some_iptc_blocks) << QStringList{"IPTC:DateCreated", "IPTC:TimeCreated"};
