@@ -31,10 +31,11 @@ timestamp_fix::timestamp_fix(QWidget* dialog_parent, table_data_model& model, QP
 }
 
 QMessageBox::StandardButton timestamp_fix::ask(const QString& text, const QString& yes_text,
-                                               const QString& no_text) const
+                                               const QString& no_text,
+                                               QMessageBox::StandardButton escape_button) const
 {
     return qv::message_box::question_yes_no(dialog_parent, tr("Continue?"), text, yes_text, no_text,
-                                            QMessageBox::NoButton);
+                                            QMessageBox::NoButton, escape_button);
 }
 
 bool timestamp_fix::confirm() const
@@ -240,8 +241,11 @@ bool timestamp_fix::keep_changes(const QStringList& failed) const
     const QString text = tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in "
                             "the other files")
                              .arg(QString::number(failed.size()), failed.join(QLatin1Char('\n')));
-    const QMessageBox::StandardButton answer = ask(text, tr("Keep changes"), tr("Undo Changes"));
-    // Closed without an answer it keeps them: keeping writes nothing.
+    // Undoing rewrites every file that was fixed, so only the button does
+    // it; Escape and the window's close button keep the changes, as does a
+    // question closed without an answer: keeping writes nothing.
+    const QMessageBox::StandardButton answer =
+        ask(text, tr("Keep changes"), tr("Undo Changes"), QMessageBox::Yes);
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         log_unseen("Not fixed", failed);
     return answer != QMessageBox::No;

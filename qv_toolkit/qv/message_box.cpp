@@ -36,10 +36,13 @@ using text_for_button = std::pair<QMessageBox::StandardButton, const QString*>;
 
 QMessageBox::StandardButton run(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button,
-                                std::initializer_list<text_for_button> texts = {})
+                                std::initializer_list<text_for_button> texts = {},
+                                QMessageBox::StandardButton escape_button = QMessageBox::NoButton)
 {
     message_box box(icon, title, text, QMessageBox::NoButton, parent);
     box.set_buttons(buttons, default_button);
+    if (escape_button != QMessageBox::NoButton)
+        box.setEscapeButton(escape_button);
     // Texts change only after the buttons exist, so default_button always names
     // a standard button and the answer is never a text.
     for (const auto& [button, button_text] : texts)
@@ -133,10 +136,11 @@ QMessageBox::StandardButton message_box::critical(QWidget* parent, const QString
 
 QMessageBox::StandardButton message_box::question_yes_no(QWidget* parent, const QString& title, const QString& text,
                                                          const QString& yes_text, const QString& no_text,
-                                                         QMessageBox::StandardButton default_button)
+                                                         QMessageBox::StandardButton default_button,
+                                                         QMessageBox::StandardButton escape_button)
 {
     return run(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, default_button,
-               {{QMessageBox::Yes, &yes_text}, {QMessageBox::No, &no_text}});
+               {{QMessageBox::Yes, &yes_text}, {QMessageBox::No, &no_text}}, escape_button);
 }
 
 QMessageBox::StandardButton message_box::question_yes_no_cancel(QWidget* parent, const QString& title,

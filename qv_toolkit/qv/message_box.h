@@ -37,9 +37,12 @@ public:
     static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                 QMessageBox::StandardButton default_button = QMessageBox::NoButton);
+    // Escape and the window's close button answer with escape_button; with
+    // NoButton they answer No, Qt's choice.
     static QMessageBox::StandardButton question_yes_no(QWidget* parent, const QString& title, const QString& text,
                                                        const QString& yes_text, const QString& no_text,
-                                                       QMessageBox::StandardButton default_button = QMessageBox::NoButton);
+                                                       QMessageBox::StandardButton default_button = QMessageBox::NoButton,
+                                                       QMessageBox::StandardButton escape_button = QMessageBox::NoButton);
     static QMessageBox::StandardButton question_yes_no_cancel(QWidget* parent, const QString& title,
                                                               const QString& text, const QString& yes_text,
                                                               const QString& no_text, const QString& cancel_text,

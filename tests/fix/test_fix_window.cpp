@@ -140,6 +140,8 @@ private slots:
     void fix_with_nothing_to_write_does_nothing_data();
     void fix_with_nothing_to_write_does_nothing();
     void undo_changes_answer_restores_the_written_files();
+    void question_left_by_escape_or_close_keeps_changes_data();
+    void question_left_by_escape_or_close_keeps_changes();
     void undo_failure_keeps_the_button();
     void reset_empties_table_fields_and_cache();
     void nothing_runs_inside_a_fix();
@@ -321,6 +323,50 @@ void tst_fix_window::undo_changes_answer_restores_the_written_files()
     QVERIFY(!w->button_undo->isEnabled());
     QCOMPARE(w->model->rowCount(), 0);
     QCOMPARE(test_photos::read_dates(a), before);
+}
+
+void tst_fix_window::question_left_by_escape_or_close_keeps_changes_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("escape") << false;
+    QTest::newRow("close button") << true;
+}
+
+void tst_fix_window::question_left_by_escape_or_close_keeps_changes()
+{
+    // Only the button undoes the files that were fixed: leaving the question
+    // by Escape or by the window's close button keeps them.
+    QFETCH(bool, close);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    const QString a = photo(QStringLiteral("leave_a_%1.jpg").arg(tag));
+    const QString b = photo(QStringLiteral("leave_b_%1.jpg").arg(tag));
+    const QString gone = photo(QStringLiteral("leave_gone_%1.jpg").arg(tag));
+    QVERIFY(!a.isEmpty() && !b.isEmpty() && !gone.isEmpty());
+
+    MainWindow* w = make_window();
+    load(w, {a, b, gone});
+    QVERIFY(QFile::remove(gone));
+    type_offset(w, "lineedit_day", QStringLiteral("1"));
+    auto seen = std::make_shared<seen_box>();
+    answer_next_modal<QMessageBox>([seen, close](QMessageBox* box) {
+        seen->shown = true;
+        seen->text = box->text();
+        if (close)
+            box->close();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(seen->shown);
+    QVERIFY2(seen->text.startsWith("The following 1 files could not be fixed:"), qPrintable(seen->text));
+
+    // As after "Keep changes".
+    QCOMPARE(w->undo_map.keys(), (QStringList{a, b}));
+    QVERIFY(w->button_undo->isEnabled());
+    QCOMPARE(w->model->rowCount(), 0);
+    const QMap<QString, dates> after = test_photos::read_dates_all({a, b});
+    QCOMPARE(after.value(a).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 14:30:00"));
+    QCOMPARE(after.value(b).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 14:30:00"));
 }
 
 void tst_fix_window::undo_failure_keeps_the_button()

@@ -42,6 +42,8 @@ private slots:
     void custom_text_variants_answer_standard_buttons();
     void log_results_logs_answer();
     void left_without_button_is_cancel();
+    void escape_and_close_data();
+    void escape_and_close();
 
     void get_int();
     void get_double();
@@ -263,6 +265,39 @@ void tst_message_box::left_without_button_is_cancel()
     qv::message_box::log_results = false;
     answer_next_modal<QMessageBox>([](QMessageBox* box) { box->done(0); });
     QCOMPARE(qv::message_box::warning(nullptr, "T", "X"), QMessageBox::NoButton);
+}
+
+void tst_message_box::escape_and_close_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<int>("escape_button");
+    QTest::addColumn<int>("expected");
+    const int none = QMessageBox::NoButton;
+    // Qt takes the only button with the No role.
+    QTest::newRow("escape, Qt's choice") << false << none << int(QMessageBox::No);
+    QTest::newRow("close, Qt's choice") << true << none << int(QMessageBox::No);
+    QTest::newRow("escape, named yes") << false << int(QMessageBox::Yes) << int(QMessageBox::Yes);
+    QTest::newRow("close, named yes") << true << int(QMessageBox::Yes) << int(QMessageBox::Yes);
+}
+
+void tst_message_box::escape_and_close()
+{
+    QFETCH(bool, close);
+    QFETCH(int, escape_button);
+    QFETCH(int, expected);
+    qv::message_box::log_results = true;
+    answer_next_modal<QMessageBox>([close](QMessageBox* box) {
+        if (close)
+            box->close();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    // An answer, not a box left without one.
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("MessageBox \"T\" \"X\": %1")
+                                                    .arg(expected == QMessageBox::Yes ? "Keep" : "Undo")));
+    QCOMPARE(int(qv::message_box::question_yes_no(nullptr, "T", "X", "Keep", "Undo", QMessageBox::NoButton,
+                                                  QMessageBox::StandardButton(escape_button))),
+             expected);
 }
 
 void tst_message_box::get_int()
