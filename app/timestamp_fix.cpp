@@ -4,6 +4,7 @@
 #include "fix_precheck.h"
 #include "fix_tags.h"
 #include "paint_pacer.h"
+#include "progress_run.h"
 #include "utc_offset.h"
 #include "table_data_model.h"
 
@@ -215,8 +216,7 @@ void timestamp_fix::log_unseen(const char* what, const QStringList& files)
 
 QStringList timestamp_fix::write_rows()
 {
-    progress.setRange(0, model.rowCount());
-    progress.setValue(0);
+    const progress_run run(progress, model.rowCount());
     QCoreApplication::processEvents();
 
     QStringList failed;
@@ -253,8 +253,8 @@ bool timestamp_fix::keep_changes(const QStringList& failed) const
 
 void timestamp_fix::undo()
 {
-    progress.setRange(0, undo_map.size());
-    progress.setValue(0);
+    // The undo of a fix that wrote no file has nothing to restore.
+    const progress_run run(progress, undo_map.size());
     QCoreApplication::processEvents();
 
     QStringList not_restored;

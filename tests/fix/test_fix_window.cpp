@@ -19,6 +19,7 @@
 
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
@@ -121,6 +122,16 @@ class tst_fix_window : public QObject
         return paths;
     }
 
+    // Dialogs of the window that are up.
+    static QStringList visible_dialogs(MainWindow* w)
+    {
+        QStringList up;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != w)
+                up << QString::fromLatin1(top->metaObject()->className()) + ' ' + top->windowTitle();
+        return up;
+    }
+
     // Loads the files, moves them by one day and fixes them; no question is
     // expected.
     void fixed(MainWindow* w, const QStringList& files)
@@ -142,6 +153,7 @@ private slots:
     void undo_changes_answer_restores_the_written_files();
     void question_left_by_escape_or_close_keeps_changes_data();
     void question_left_by_escape_or_close_keeps_changes();
+    void undo_with_nothing_written_leaves_no_box();
     void undo_failure_keeps_the_button();
     void reset_empties_table_fields_and_cache();
     void nothing_runs_inside_a_fix();
@@ -367,6 +379,38 @@ void tst_fix_window::question_left_by_escape_or_close_keeps_changes()
     const QMap<QString, dates> after = test_photos::read_dates_all({a, b});
     QCOMPARE(after.value(a).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 14:30:00"));
     QCOMPARE(after.value(b).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 14:30:00"));
+}
+
+void tst_fix_window::undo_with_nothing_written_leaves_no_box()
+{
+    // Every file fails, so "Undo Changes" has nothing to restore.
+    const QString a = photo("none_a.jpg");
+    const QString b = photo("none_b.jpg");
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+
+    MainWindow* w = make_window();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    load(w, {a, b});
+    QVERIFY(QFile::remove(a) && QFile::remove(b));
+    type_offset(w, "lineedit_day", QStringLiteral("1"));
+    const auto seen = answer_next_box(QMessageBox::No);
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(seen->shown);
+    QVERIFY2(seen->text.startsWith("The following 2 files could not be fixed:"), qPrintable(seen->text));
+    QVERIFY(w->undo_map.isEmpty());
+    QVERIFY(!w->button_undo->isEnabled());
+
+    // A progress box would show after its minimum duration.
+    QTest::qWait(300);
+    QCOMPARE(visible_dialogs(w).join(", "), QString());
+    QVERIFY(!QApplication::activeModalWidget());
+    // A click reaches the window, through the window system as a user's
+    // does: a window-modal box would take it.
+    QSignalSpy clicked(main_window_probe::reset_button(w), &QAbstractButton::clicked);
+    QWidget* reset = main_window_probe::reset_button(w);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      reset->mapTo(w, QPoint(reset->width() / 2, reset->height() / 2)));
+    QCOMPARE(clicked.count(), 1);
 }
 
 void tst_fix_window::undo_failure_keeps_the_button()
