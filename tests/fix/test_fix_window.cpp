@@ -7,6 +7,7 @@
 #include "table_data_model.h"
 #include "ui_MainWindow.h"
 
+#include "box_on_screen.h"
 #include "main_window_holder.h"
 #include "modal_answer.h"
 #include "test_photos.h"
@@ -122,6 +123,20 @@ class tst_fix_window : public QObject
         return paths;
     }
 
+    // `count` copies of one photo named "<prefix>_<i>.jpg": quicker to make
+    // than as many photos.
+    QStringList copies(const QString& prefix, int count)
+    {
+        const QString first = photo(QStringLiteral("%1_0.jpg").arg(prefix));
+        QStringList files{first};
+        for (int i = 1; i < count && !first.isEmpty(); ++i) {
+            files << dir.filePath(QStringLiteral("%1_%2.jpg").arg(prefix).arg(i));
+            if (!QFile::copy(first, files.last()))
+                files.last().clear();
+        }
+        return files;
+    }
+
     // Dialogs of the window that are up.
     static QStringList visible_dialogs(MainWindow* w)
     {
@@ -154,6 +169,8 @@ private slots:
     void question_left_by_escape_or_close_keeps_changes_data();
     void question_left_by_escape_or_close_keeps_changes();
     void undo_with_nothing_written_leaves_no_box();
+    void long_lists_fit_on_the_screen_data();
+    void long_lists_fit_on_the_screen();
     void undo_failure_keeps_the_button();
     void reset_empties_table_fields_and_cache();
     void nothing_runs_inside_a_fix();
@@ -411,6 +428,69 @@ void tst_fix_window::undo_with_nothing_written_leaves_no_box()
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       reset->mapTo(w, QPoint(reset->width() / 2, reset->height() / 2)));
     QCOMPARE(clicked.count(), 1);
+}
+
+void tst_fix_window::long_lists_fit_on_the_screen_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("question after a fix") << false;
+    QTest::newRow("warning after an undo") << true;
+}
+
+void tst_fix_window::long_lists_fit_on_the_screen()
+{
+    // Offscreen the screen is 800 x 600: the lists are taller than that.
+    QFETCH(bool, undo);
+    const int count = 40;
+    const QStringList files = copies(undo ? "long_undo" : "long_fix", count);
+    QVERIFY(!files.contains(QString()));
+
+    MainWindow* w = make_window();
+    QStringList listed = files;
+    if (undo) {
+        fixed(w, files);
+        QCOMPARE(w->undo_map.size(), count);
+        // ExifTool writes no photo while a temporary file of a write of it
+        // is there.
+        for (const QString& file : files)
+            QVERIFY(QFile::copy(file, file + QStringLiteral("_exiftool_tmp")));
+    } else {
+        load(w, files);
+        // All but the first are gone by the time of the fix.
+        listed.removeFirst();
+        for (const QString& file : qAsConst(listed))
+            QVERIFY(QFile::remove(file));
+        type_offset(w, "lineedit_day", QStringLiteral("1"));
+    }
+    box_on_screen seen;
+    answer_next_modal<QMessageBox>([&seen](QMessageBox* box) {
+        seen = look_at(box);
+        box->button(box->buttons().size() == 1 ? QMessageBox::Ok : QMessageBox::Yes)->click();
+    });
+    if (undo)
+        w->button_undo->click();
+    else
+        main_window_probe::fix_button(w)->click();
+
+    QVERIFY(seen.shown);
+    QVERIFY2(seen.fits(), qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                                         .arg(seen.frame.x())
+                                         .arg(seen.frame.y())
+                                         .arg(seen.frame.width())
+                                         .arg(seen.frame.height())
+                                         .arg(seen.room.width())
+                                         .arg(seen.room.height())));
+    QCOMPARE(seen.buttons.size(), undo ? 1 : 2);
+    QVERIFY(seen.text.startsWith(undo ? QStringLiteral("The following %1 files could not be restored:\n").arg(count)
+                                      : QStringLiteral("The following %1 files could not be fixed:\n").arg(count - 1)));
+    for (const QString& file : qAsConst(listed))
+        QVERIFY2(seen.text.contains(file + QStringLiteral(" (")), qPrintable(file));
+    QVERIFY(seen.scrolls);
+    QVERIFY(seen.last_line_shown);
+    QVERIFY(seen.whole_width);
+    if (undo)
+        for (const QString& file : qAsConst(files))
+            QVERIFY(QFile::remove(file + QStringLiteral("_exiftool_tmp")));
 }
 
 void tst_fix_window::undo_failure_keeps_the_button()
