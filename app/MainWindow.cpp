@@ -8,6 +8,7 @@
 #include "exif_cache.h"
 #include "fix_precheck.h"
 #include "paint_pacer.h"
+#include "progress_run.h"
 #include "table_data_model.h"
 #include "time_adjustment.h"
 #include "timestamp_fix.h"
@@ -437,10 +438,10 @@ void MainWindow::load_files(QStringList filenames)
     busy_scope busy(this);
 
     const int count = filenames.size();
-    load_progress->setRange(0, count);
-    load_progress->setValue(0);
-    QCoreApplication::processEvents();
     {
+        // A dropped folder may hold no file; the run then shows no dialog.
+        const progress_run run(*load_progress, count);
+        QCoreApplication::processEvents();
         // The rows and the scroll bar are what a load changes; pacing the whole
         // view would repaint the window behind it each time.
         paint_pacer pacer({ui->tableView->viewport(), ui->tableView->verticalScrollBar(), load_progress},

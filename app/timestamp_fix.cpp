@@ -4,6 +4,7 @@
 #include "fix_precheck.h"
 #include "fix_tags.h"
 #include "paint_pacer.h"
+#include "progress_run.h"
 #include "utc_offset.h"
 #include "table_data_model.h"
 
@@ -31,10 +32,11 @@ timestamp_fix::timestamp_fix(QWidget* dialog_parent, table_data_model& model, QP
 }
 
 QMessageBox::StandardButton timestamp_fix::ask(const QString& text, const QString& yes_text,
-                                               const QString& no_text) const
+                                               const QString& no_text,
+                                               QMessageBox::StandardButton escape_button) const
 {
     return qv::message_box::question_yes_no(dialog_parent, tr("Continue?"), text, yes_text, no_text,
-                                            QMessageBox::NoButton);
+                                            QMessageBox::NoButton, escape_button);
 }
 
 bool timestamp_fix::confirm() const
@@ -219,8 +221,7 @@ void timestamp_fix::log_unseen(const char* what, const QStringList& files)
 
 QStringList timestamp_fix::write_rows()
 {
-    progress.setRange(0, model.rowCount());
-    progress.setValue(0);
+    const progress_run run(progress, model.rowCount());
     QCoreApplication::processEvents();
 
     QStringList failed;
@@ -245,8 +246,11 @@ bool timestamp_fix::keep_changes(const QStringList& failed) const
     const QString text = tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in "
                             "the other files")
                              .arg(QString::number(failed.size()), failed.join(QLatin1Char('\n')));
-    const QMessageBox::StandardButton answer = ask(text, tr("Keep changes"), tr("Undo Changes"));
-    // Closed without an answer it keeps them: keeping writes nothing.
+    // Undoing rewrites every file that was fixed, so only the button does
+    // it; Escape and the window's close button keep the changes, as does a
+    // question closed without an answer: keeping writes nothing.
+    const QMessageBox::StandardButton answer =
+        ask(text, tr("Keep changes"), tr("Undo Changes"), QMessageBox::Yes);
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         log_unseen("Not fixed", failed);
     return answer != QMessageBox::No;
@@ -254,8 +258,8 @@ bool timestamp_fix::keep_changes(const QStringList& failed) const
 
 void timestamp_fix::undo()
 {
-    progress.setRange(0, undo_map.size());
-    progress.setValue(0);
+    // The undo of a fix that wrote no file has nothing to restore.
+    const progress_run run(progress, undo_map.size());
     QCoreApplication::processEvents();
 
     QStringList not_restored;

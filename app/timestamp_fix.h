@@ -98,8 +98,11 @@ private:
     // Writes a list that no one saw to the log, which reaches standard
     // error too: the application was quitting and closed the message.
     static void log_unseen(const char* what, const QStringList& files);
-    // The button clicked; another value when the question was closed without one.
-    QMessageBox::StandardButton ask(const QString& text, const QString& yes_text, const QString& no_text) const;
+    // The button clicked, or escape_button for Escape and the window's close
+    // button (NoButton: Qt's choice, "No"); another value when the question
+    // was closed without an answer.
+    QMessageBox::StandardButton ask(const QString& text, const QString& yes_text, const QString& no_text,
+                                    QMessageBox::StandardButton escape_button = QMessageBox::NoButton) const;
 
     QWidget* dialog_parent;
     table_data_model& model;

@@ -1,9 +1,21 @@
 #include "qv/message_box.h"
 
+#include "qv/dark_scroll_bars.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScopedValueRollback>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QtDebug>
 
 #include <utility>
@@ -36,10 +48,13 @@ using text_for_button = std::pair<QMessageBox::StandardButton, const QString*>;
 
 QMessageBox::StandardButton run(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button,
-                                std::initializer_list<text_for_button> texts = {})
+                                std::initializer_list<text_for_button> texts = {},
+                                QMessageBox::StandardButton escape_button = QMessageBox::NoButton)
 {
     message_box box(icon, title, text, QMessageBox::NoButton, parent);
     box.set_buttons(buttons, default_button);
+    if (escape_button != QMessageBox::NoButton)
+        box.setEscapeButton(escape_button);
     // Texts change only after the buttons exist, so default_button always names
     // a standard button and the answer is never a text.
     for (const auto& [button, button_text] : texts)
@@ -47,16 +62,288 @@ QMessageBox::StandardButton run(QWidget* parent, QMessageBox::Icon icon, const Q
     return box.exec_button();
 }
 
+QMargins frame_of(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The window manager's frame around the box. It is known only once the box
+// is on the screen; until then the frame of another window of the program,
+// which the window manager decorates alike, stands in for it.
+QMargins expected_frame(const QWidget* box)
+{
+    const QMargins own = frame_of(box);
+    if (!own.isNull())
+        return own;
+    QWidgetList windows = QApplication::topLevelWidgets();
+    if (const QWidget* parent = box->parentWidget())
+        windows.prepend(parent->window());
+    for (const QWidget* window : qAsConst(windows)) {
+        if (window == box || !window->isVisible())
+            continue;
+        const QMargins frame = frame_of(window);
+        if (!frame.isNull())
+            return frame;
+    }
+    return {};
+}
+
+// The screen QDialog centres the box on.
+QScreen* screen_of(const QWidget* box)
+{
+    if (const QWidget* parent = box->parentWidget())
+        return parent->window()->screen();
+    if (QScreen* under_cursor = QGuiApplication::screenAt(QCursor::pos()))
+        return under_cursor;
+    return box->screen();
+}
+
+// Moves a box that was resized where it stands only as far as it must to
+// lie on the screen.
+void keep_on_screen(QWidget* box)
+{
+    const QScreen* screen = screen_of(box);
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = box->frameGeometry();
+    box->move(qBound(room.left(), frame.left(), qMax(room.left(), room.right() + 1 - frame.width())),
+              qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() + 1 - frame.height())));
+}
+
+// Where the box itself, without its frame, may lie.
+QRect room_for(const QWidget* box)
+{
+    const QScreen* screen = screen_of(box);
+    return screen ? screen->availableGeometry().marginsRemoved(expected_frame(box)) : QRect();
+}
+
 } // namespace
 
 message_box::message_box(QMessageBox::Icon icon, const QString& title, const QString& text,
                          QMessageBox::StandardButtons buttons, QWidget* parent)
     : QMessageBox(icon, title, text, buttons, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , text_label(findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
 {
     setStyleSheet(QString::fromLatin1(message_box_sheet));
+    if (text_label)
+        text_label->installEventFilter(this);
 }
 
-message_box::~message_box() = default;
+message_box::~message_box()
+{
+    if (text_label)
+        text_label->removeEventFilter(this);
+}
+
+bool message_box::event(QEvent* event)
+{
+    // An X11 window manager frames the box only after it is shown; the
+    // frame shows in no event of its own, but the box is moved into it,
+    // painted and activated. The check runs from the event loop, outside
+    // the painting.
+    if (frame_pending && !frame_check_queued) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            frame_check_queued = true;
+            QMetaObject::invokeMethod(this, [this] { check_frame(); }, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
+    return QMessageBox::event(event);
+}
+
+void message_box::check_frame()
+{
+    frame_check_queued = false;
+    const QMargins own = frame_of(this);
+    // Not framed yet, or never: a window manager may leave the box bare.
+    if (!frame_pending || own.isNull())
+        return;
+    frame_pending = false;
+    if (own != fitted_frame)
+        queue_fit();
+}
+
+void message_box::showEvent(QShowEvent* event)
+{
+    const bool placed = testAttribute(Qt::WA_Moved);
+    QMessageBox::showEvent(event);
+    if (!watched_window && windowHandle()) {
+        watched_window = windowHandle();
+        connect(watched_window, &QWindow::screenChanged, this, &message_box::queue_fit);
+    }
+    const QSize full = size();
+    fit_to_screen();
+    // QDialog has centred the box at the height of all its text; it is
+    // centred again at the height it keeps.
+    if (size() != full && !placed && !event->spontaneous()) {
+        adjustPosition(parentWidget());
+        setAttribute(Qt::WA_Moved, false);
+    }
+}
+
+void message_box::resizeEvent(QResizeEvent* event)
+{
+    QMessageBox::resizeEvent(event);
+    // QMessageBox sizes itself anew on a new text, new buttons, a new layout
+    // and layout requests, each time as tall as all its text.
+    if (!fitting) {
+        const QRect room = room_for(this);
+        if (room.isValid() && height() > room.height())
+            queue_fit();
+    }
+}
+
+void message_box::changeEvent(QEvent* event)
+{
+    QMessageBox::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+        // The text takes another height; QMessageBox sizes the box anew
+        // once its layout asks for it.
+        queue_fit();
+        break;
+    default:
+        break;
+    }
+}
+
+bool message_box::eventFilter(QObject* watched, QEvent* event)
+{
+    // QMessageBox builds its layout anew on setIcon, setInformativeText and
+    // the like, with the text label back in the grid and out of the area.
+    if (watched == text_label && event->type() == QEvent::ParentChange && text_area && !fitting)
+        queue_fit();
+    return QMessageBox::eventFilter(watched, event);
+}
+
+void message_box::queue_fit()
+{
+    if (fit_queued || !isVisible())
+        return;
+    fit_queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Fitted meanwhile.
+            if (!fit_queued)
+                return;
+            const QSize before = size();
+            fit_to_screen();
+            if (size() != before)
+                keep_on_screen(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void message_box::fit_to_screen()
+{
+    fit_queued = false;
+    if (!text_label || !isVisible() || fitting)
+        return;
+    const QScopedValueRollback<bool> in_fit(fitting, true);
+    text_in_grid();
+    size_as_message_box();
+    fitted_frame = expected_frame(this);
+    frame_pending = frame_of(this).isNull();
+    const QRect room = room_for(this);
+    if (room.isValid() && height() > room.height())
+        scroll_text(room);
+}
+
+void message_box::size_as_message_box()
+{
+    // QMessageBox works its size out on a layout request; handed to it
+    // directly, the request passes the layout by, which has nothing to do.
+    QEvent request(QEvent::LayoutRequest);
+    QMessageBox::event(&request);
+}
+
+void message_box::text_in_grid()
+{
+    if (!text_area)
+        return;
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    const int at = grid ? grid->indexOf(text_area) : -1;
+    // Otherwise a new layout has taken the label back already.
+    if (at >= 0 && text_label->parentWidget() != this) {
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        grid->removeWidget(text_area);
+        grid->addWidget(text_label, row, column, rows, columns);
+    }
+    text_label->setMinimumWidth(0);
+    // A label that changes its parent is hidden, and shown only later by
+    // the layout; QMessageBox would measure the box without it.
+    text_label->show();
+    delete text_area;
+}
+
+void message_box::scroll_text(const QRect& room)
+{
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    const int at = grid ? grid->indexOf(text_label) : -1;
+    if (at < 0)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    // As QMessageBox laid it out for the whole text.
+    const QSize text_size = text_label->size();
+    const int too_high = height() - room.height();
+
+    auto* area = new QScrollArea(this);
+    text_area = area;
+    area->setObjectName(QStringLiteral("qv_msgbox_text_area"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    dark_scroll_bars(area);
+    auto* page = new QWidget;
+    auto* lines = new QVBoxLayout(page);
+    lines->setContentsMargins(0, 0, 0, 0);
+    // With an informative text QMessageBox gives the label a policy that
+    // makes its preferred width the least; in the area it takes the width
+    // there is, down to its longest word.
+    text_label->setMinimumWidth(text_label->minimumSizeHint().width());
+    lines->addWidget(text_label);
+    area->setWidget(page);
+    grid->addWidget(area, row, column, rows, columns);
+    area->show();
+
+    // Where the screen is wide enough the scroll bar goes beside the text,
+    // which keeps its lines.
+    const int bar = area->verticalScrollBar()->sizeHint().width();
+    area->setMinimumWidth(text_size.width() + (width() + bar <= room.width() ? bar : 0));
+    const int least = 3 * text_label->fontMetrics().lineSpacing();
+    area->setFixedHeight(qMax(least, text_size.height() - too_high));
+    size_as_message_box();
+    // The other rows, an icon taller than the text, a width QMessageBox will
+    // not exceed or the frame may leave the box a little too big: a few
+    // rounds take that off again.
+    for (int round = 0; round < 3; ++round) {
+        // Squeezed below its layout's least width, or wider than the room.
+        const int wider = qMax(layout()->totalMinimumSize().width() - width(), width() - room.width());
+        const int higher = height() - room.height();
+        const QSize was(area->minimumWidth(), area->minimumHeight());
+        if (wider > 0)
+            area->setMinimumWidth(qMax(0, was.width() - wider));
+        if (higher > 0)
+            area->setFixedHeight(qMax(least, was.height() - higher));
+        if (QSize(area->minimumWidth(), area->minimumHeight()) == was)
+            break;
+        size_as_message_box();
+    }
+}
 
 void message_box::set_buttons(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button)
 {
@@ -133,10 +420,11 @@ QMessageBox::StandardButton message_box::critical(QWidget* parent, const QString
 
 QMessageBox::StandardButton message_box::question_yes_no(QWidget* parent, const QString& title, const QString& text,
                                                          const QString& yes_text, const QString& no_text,
-                                                         QMessageBox::StandardButton default_button)
+                                                         QMessageBox::StandardButton default_button,
+                                                         QMessageBox::StandardButton escape_button)
 {
     return run(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, default_button,
-               {{QMessageBox::Yes, &yes_text}, {QMessageBox::No, &no_text}});
+               {{QMessageBox::Yes, &yes_text}, {QMessageBox::No, &no_text}}, escape_button);
 }
 
 QMessageBox::StandardButton message_box::question_yes_no_cancel(QWidget* parent, const QString& title,

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QMargins>
 #include <QMessageBox>
+#include <QPointer>
+
+class QLabel;
+class QScrollArea;
+class QWindow;
 
 namespace qv {
 
 // Dark modal message box. The static functions build a box, run it and return
 // the standard button clicked (Cancel when the box was left without one);
 // boxes with custom button texts still answer with the standard button.
+//
+// QMessageBox grows as tall as its text. A box that would reach past the
+// screen shows its text in a scroll area instead, sized so that the box and
+// its buttons stay on the screen; a box that fits is left as QMessageBox
+// makes it.
 class message_box : public QMessageBox
 {
 public:
@@ -37,9 +48,12 @@ public:
     static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                 QMessageBox::StandardButton default_button = QMessageBox::NoButton);
+    // Escape and the window's close button answer with escape_button; with
+    // NoButton they answer No, Qt's choice.
     static QMessageBox::StandardButton question_yes_no(QWidget* parent, const QString& title, const QString& text,
                                                        const QString& yes_text, const QString& no_text,
-                                                       QMessageBox::StandardButton default_button = QMessageBox::NoButton);
+                                                       QMessageBox::StandardButton default_button = QMessageBox::NoButton,
+                                                       QMessageBox::StandardButton escape_button = QMessageBox::NoButton);
     static QMessageBox::StandardButton question_yes_no_cancel(QWidget* parent, const QString& title,
                                                               const QString& text, const QString& yes_text,
                                                               const QString& no_text, const QString& cancel_text,
@@ -54,6 +68,42 @@ public:
 
     // When true every answer is written to the debug log.
     static bool log_results;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Sizes the box as QMessageBox does and lets the text scroll when the
+    // box would not fit on the screen.
+    void fit_to_screen();
+    // Fits the box again once the events pending now have been handled.
+    void queue_fit();
+    // Fits the box again if its own frame, now known, is not the one it
+    // was fitted for.
+    void check_frame();
+    // QMessageBox takes its size from its layout on a layout request, and
+    // fixes it.
+    void size_as_message_box();
+    // Puts the text label back into the grid cell the scroll area took.
+    void text_in_grid();
+    // Moves the text label into a scroll area in its grid cell, as high as
+    // the room allows.
+    void scroll_text(const QRect& room);
+
+    QPointer<QLabel> text_label;
+    QPointer<QScrollArea> text_area;
+    QPointer<QWindow> watched_window;
+    // The frame the box was last fitted for, and whether that was only
+    // expected, the box's own being not known yet.
+    QMargins fitted_frame;
+    bool frame_pending = false;
+    bool frame_check_queued = false;
+    bool fitting = false;
+    bool fit_queued = false;
 };
 
 } // namespace qv

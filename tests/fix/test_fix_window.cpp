@@ -7,6 +7,7 @@
 #include "table_data_model.h"
 #include "ui_MainWindow.h"
 
+#include "box_on_screen.h"
 #include "main_window_holder.h"
 #include "modal_answer.h"
 #include "test_photos.h"
@@ -19,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
@@ -121,6 +123,30 @@ class tst_fix_window : public QObject
         return paths;
     }
 
+    // `count` copies of one photo named "<prefix>_<i>.jpg": quicker to make
+    // than as many photos.
+    QStringList copies(const QString& prefix, int count)
+    {
+        const QString first = photo(QStringLiteral("%1_0.jpg").arg(prefix));
+        QStringList files{first};
+        for (int i = 1; i < count && !first.isEmpty(); ++i) {
+            files << dir.filePath(QStringLiteral("%1_%2.jpg").arg(prefix).arg(i));
+            if (!QFile::copy(first, files.last()))
+                files.last().clear();
+        }
+        return files;
+    }
+
+    // Dialogs of the window that are up.
+    static QStringList visible_dialogs(MainWindow* w)
+    {
+        QStringList up;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != w)
+                up << QString::fromLatin1(top->metaObject()->className()) + ' ' + top->windowTitle();
+        return up;
+    }
+
     // Loads the files, moves them by one day and fixes them; no question is
     // expected.
     void fixed(MainWindow* w, const QStringList& files)
@@ -140,6 +166,11 @@ private slots:
     void fix_with_nothing_to_write_does_nothing_data();
     void fix_with_nothing_to_write_does_nothing();
     void undo_changes_answer_restores_the_written_files();
+    void question_left_by_escape_or_close_keeps_changes_data();
+    void question_left_by_escape_or_close_keeps_changes();
+    void undo_with_nothing_written_leaves_no_box();
+    void long_lists_fit_on_the_screen_data();
+    void long_lists_fit_on_the_screen();
     void undo_failure_keeps_the_button();
     void reset_empties_table_fields_and_cache();
     void nothing_runs_inside_a_fix();
@@ -321,6 +352,145 @@ void tst_fix_window::undo_changes_answer_restores_the_written_files()
     QVERIFY(!w->button_undo->isEnabled());
     QCOMPARE(w->model->rowCount(), 0);
     QCOMPARE(test_photos::read_dates(a), before);
+}
+
+void tst_fix_window::question_left_by_escape_or_close_keeps_changes_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("escape") << false;
+    QTest::newRow("close button") << true;
+}
+
+void tst_fix_window::question_left_by_escape_or_close_keeps_changes()
+{
+    // Only the button undoes the files that were fixed: leaving the question
+    // by Escape or by the window's close button keeps them.
+    QFETCH(bool, close);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    const QString a = photo(QStringLiteral("leave_a_%1.jpg").arg(tag));
+    const QString b = photo(QStringLiteral("leave_b_%1.jpg").arg(tag));
+    const QString gone = photo(QStringLiteral("leave_gone_%1.jpg").arg(tag));
+    QVERIFY(!a.isEmpty() && !b.isEmpty() && !gone.isEmpty());
+
+    MainWindow* w = make_window();
+    load(w, {a, b, gone});
+    QVERIFY(QFile::remove(gone));
+    type_offset(w, "lineedit_day", QStringLiteral("1"));
+    auto seen = std::make_shared<seen_box>();
+    answer_next_modal<QMessageBox>([seen, close](QMessageBox* box) {
+        seen->shown = true;
+        seen->text = box->text();
+        if (close)
+            box->close();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(seen->shown);
+    QVERIFY2(seen->text.startsWith("The following 1 files could not be fixed:"), qPrintable(seen->text));
+
+    // As after "Keep changes".
+    QCOMPARE(w->undo_map.keys(), (QStringList{a, b}));
+    QVERIFY(w->button_undo->isEnabled());
+    QCOMPARE(w->model->rowCount(), 0);
+    const QMap<QString, dates> after = test_photos::read_dates_all({a, b});
+    QCOMPARE(after.value(a).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 14:30:00"));
+    QCOMPARE(after.value(b).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:05:02 14:30:00"));
+}
+
+void tst_fix_window::undo_with_nothing_written_leaves_no_box()
+{
+    // Every file fails, so "Undo Changes" has nothing to restore.
+    const QString a = photo("none_a.jpg");
+    const QString b = photo("none_b.jpg");
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+
+    MainWindow* w = make_window();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    load(w, {a, b});
+    QVERIFY(QFile::remove(a) && QFile::remove(b));
+    type_offset(w, "lineedit_day", QStringLiteral("1"));
+    const auto seen = answer_next_box(QMessageBox::No);
+    main_window_probe::fix_button(w)->click();
+    QVERIFY(seen->shown);
+    QVERIFY2(seen->text.startsWith("The following 2 files could not be fixed:"), qPrintable(seen->text));
+    QVERIFY(w->undo_map.isEmpty());
+    QVERIFY(!w->button_undo->isEnabled());
+
+    // A progress box would show after its minimum duration.
+    QTest::qWait(300);
+    QCOMPARE(visible_dialogs(w).join(", "), QString());
+    QVERIFY(!QApplication::activeModalWidget());
+    // A click reaches the window, through the window system as a user's
+    // does: a window-modal box would take it.
+    QSignalSpy clicked(main_window_probe::reset_button(w), &QAbstractButton::clicked);
+    QWidget* reset = main_window_probe::reset_button(w);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      reset->mapTo(w, QPoint(reset->width() / 2, reset->height() / 2)));
+    QCOMPARE(clicked.count(), 1);
+}
+
+void tst_fix_window::long_lists_fit_on_the_screen_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("question after a fix") << false;
+    QTest::newRow("warning after an undo") << true;
+}
+
+void tst_fix_window::long_lists_fit_on_the_screen()
+{
+    // Offscreen the screen is 800 x 600: the lists are taller than that.
+    QFETCH(bool, undo);
+    const int count = 40;
+    const QStringList files = copies(undo ? "long_undo" : "long_fix", count);
+    QVERIFY(!files.contains(QString()));
+
+    MainWindow* w = make_window();
+    QStringList listed = files;
+    if (undo) {
+        fixed(w, files);
+        QCOMPARE(w->undo_map.size(), count);
+        // ExifTool writes no photo while a temporary file of a write of it
+        // is there.
+        for (const QString& file : files)
+            QVERIFY(QFile::copy(file, file + QStringLiteral("_exiftool_tmp")));
+    } else {
+        load(w, files);
+        // All but the first are gone by the time of the fix.
+        listed.removeFirst();
+        for (const QString& file : qAsConst(listed))
+            QVERIFY(QFile::remove(file));
+        type_offset(w, "lineedit_day", QStringLiteral("1"));
+    }
+    box_on_screen seen;
+    answer_next_modal<QMessageBox>([&seen](QMessageBox* box) {
+        seen = look_at(box);
+        box->button(box->buttons().size() == 1 ? QMessageBox::Ok : QMessageBox::Yes)->click();
+    });
+    if (undo)
+        w->button_undo->click();
+    else
+        main_window_probe::fix_button(w)->click();
+
+    QVERIFY(seen.shown);
+    QVERIFY2(seen.fits(), qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                                         .arg(seen.frame.x())
+                                         .arg(seen.frame.y())
+                                         .arg(seen.frame.width())
+                                         .arg(seen.frame.height())
+                                         .arg(seen.room.width())
+                                         .arg(seen.room.height())));
+    QCOMPARE(seen.buttons.size(), undo ? 1 : 2);
+    QVERIFY(seen.text.startsWith(undo ? QStringLiteral("The following %1 files could not be restored:\n").arg(count)
+                                      : QStringLiteral("The following %1 files could not be fixed:\n").arg(count - 1)));
+    for (const QString& file : qAsConst(listed))
+        QVERIFY2(seen.text.contains(file + QStringLiteral(" (")), qPrintable(file));
+    QVERIFY(seen.scrolls);
+    QVERIFY(seen.last_line_shown);
+    QVERIFY(seen.whole_width);
+    if (undo)
+        for (const QString& file : qAsConst(files))
+            QVERIFY(QFile::remove(file + QStringLiteral("_exiftool_tmp")));
 }
 
 void tst_fix_window::undo_failure_keeps_the_button()

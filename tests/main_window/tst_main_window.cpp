@@ -20,6 +20,7 @@
 #include "qv/exiftool.h"
 #include "qv/progress_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileOpenEvent>
@@ -180,6 +181,8 @@ private slots:
     void drop_folder();
     void drop_unsupported_extension();
     void drop_web_link_resorts();
+    void drop_of_nothing_to_load_leaves_no_box_data();
+    void drop_of_nothing_to_load_leaves_no_box();
     void same_file_twice();
     void file_open_request_data();
     void file_open_request();
@@ -496,6 +499,30 @@ void tst_main_window::drop_web_link_resorts()
                QUrl::fromLocalFile(dir.filePath(QStringLiteral("web/missing.jpg")))},
               false);
     QCOMPARE(table_paths(w->model), (QStringList{a, b}));
+}
+
+void tst_main_window::drop_of_nothing_to_load_leaves_no_box_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("empty folder") << "empty folder";
+    QTest::newRow("web link") << "web link";
+}
+
+void tst_main_window::drop_of_nothing_to_load_leaves_no_box()
+{
+    QFETCH(QString, what);
+    MainWindow* w = make_window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QString empty = dir.filePath(QStringLiteral("nothing/empty"));
+    QVERIFY(QDir().mkpath(empty));
+    drop_urls(w->ui->widget_dropper,
+              {what == "web link" ? QUrl(QStringLiteral("https://example.org/photo.jpg")) : QUrl::fromLocalFile(empty)},
+              false);
+    QCOMPARE(w->model->rowCount(), 0);
+    // The progress box would show after its minimum duration.
+    QTest::qWait(300);
+    QVERIFY(!w->load_progress->isVisible());
 }
 
 void tst_main_window::same_file_twice()

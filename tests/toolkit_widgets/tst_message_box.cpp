@@ -1,3 +1,4 @@
+#include "box_on_screen.h"
 #include "modal_answer.h"
 
 #include "qv/input_dialog.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -19,6 +21,19 @@ QPushButton* dialog_button(QInputDialog* dialog, QDialogButtonBox::StandardButto
 {
     auto* box = dialog->findChild<QDialogButtonBox*>();
     return box ? box->button(which) : nullptr;
+}
+
+// A message listing `count` files, one per line with its reason, as the fix
+// and the undo write them.
+QString file_list(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("/home/someone/Pictures/2019 holiday/IMG_%1.jpg (the file is no longer there)")
+                     .arg(i, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in "
+                          "the other files")
+        .arg(QString::number(count), lines.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -42,6 +57,16 @@ private slots:
     void custom_text_variants_answer_standard_buttons();
     void log_results_logs_answer();
     void left_without_button_is_cancel();
+    void escape_and_close_data();
+    void escape_and_close();
+    void long_text_scrolls_on_the_screen_data();
+    void long_text_scrolls_on_the_screen();
+    void keys_from_the_text_area_answer_data();
+    void keys_from_the_text_area_answer();
+    void scrolling_box_survives_relayout_data();
+    void scrolling_box_survives_relayout();
+    void short_text_sized_as_before_data();
+    void short_text_sized_as_before();
 
     void get_int();
     void get_double();
@@ -263,6 +288,201 @@ void tst_message_box::left_without_button_is_cancel()
     qv::message_box::log_results = false;
     answer_next_modal<QMessageBox>([](QMessageBox* box) { box->done(0); });
     QCOMPARE(qv::message_box::warning(nullptr, "T", "X"), QMessageBox::NoButton);
+}
+
+void tst_message_box::escape_and_close_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<int>("escape_button");
+    QTest::addColumn<int>("expected");
+    const int none = QMessageBox::NoButton;
+    // Qt takes the only button with the No role.
+    QTest::newRow("escape, Qt's choice") << false << none << int(QMessageBox::No);
+    QTest::newRow("close, Qt's choice") << true << none << int(QMessageBox::No);
+    QTest::newRow("escape, named yes") << false << int(QMessageBox::Yes) << int(QMessageBox::Yes);
+    QTest::newRow("close, named yes") << true << int(QMessageBox::Yes) << int(QMessageBox::Yes);
+}
+
+void tst_message_box::escape_and_close()
+{
+    QFETCH(bool, close);
+    QFETCH(int, escape_button);
+    QFETCH(int, expected);
+    qv::message_box::log_results = true;
+    answer_next_modal<QMessageBox>([close](QMessageBox* box) {
+        if (close)
+            box->close();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    // An answer, not a box left without one.
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("MessageBox \"T\" \"X\": %1")
+                                                    .arg(expected == QMessageBox::Yes ? "Keep" : "Undo")));
+    QCOMPARE(int(qv::message_box::question_yes_no(nullptr, "T", "X", "Keep", "Undo", QMessageBox::NoButton,
+                                                  QMessageBox::StandardButton(escape_button))),
+             expected);
+}
+
+void tst_message_box::long_text_scrolls_on_the_screen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("files");
+    QTest::newRow("question, 50 files") << "question" << 50;
+    QTest::newRow("question, 500 files") << "question" << 500;
+    QTest::newRow("warning, 50 files") << "warning" << 50;
+}
+
+void tst_message_box::long_text_scrolls_on_the_screen()
+{
+    // Offscreen the screen is 800 x 600; the second run of this test scales
+    // it by 2, to 400 x 300.
+    QFETCH(QString, kind);
+    QFETCH(int, files);
+    const QString text = file_list(files);
+    box_on_screen seen;
+    // Return answers with the default button, as in any box.
+    answer_next_modal<QMessageBox>([&seen](QMessageBox* box) {
+        seen = look_at(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const auto answer = kind == "question"
+                            ? qv::message_box::question_yes_no(nullptr, "Continue?", text, "Keep changes",
+                                                               "Undo Changes", QMessageBox::No, QMessageBox::Yes)
+                            : qv::message_box::warning(nullptr, "Undo Changes", text);
+    QCOMPARE(answer, kind == "question" ? QMessageBox::No : QMessageBox::Ok);
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.pixel_ratio, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    QVERIFY2(seen.fits(), qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                                         .arg(seen.frame.x())
+                                         .arg(seen.frame.y())
+                                         .arg(seen.frame.width())
+                                         .arg(seen.frame.height())
+                                         .arg(seen.room.width())
+                                         .arg(seen.room.height())));
+    QCOMPARE(seen.buttons.size(), kind == "question" ? 2 : 1);
+    QCOMPARE(seen.text, text);
+    QVERIFY(seen.scrolls);
+    QVERIFY(seen.last_line_shown);
+    QVERIFY(seen.whole_width);
+}
+
+void tst_message_box::keys_from_the_text_area_answer_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("escape") << int(Qt::Key_Escape) << int(QMessageBox::Yes);
+    QTest::newRow("return") << int(Qt::Key_Return) << int(QMessageBox::No);
+}
+
+void tst_message_box::keys_from_the_text_area_answer()
+{
+    // The text area takes the focus for scrolling by keyboard; Escape and
+    // Return still answer the question.
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    bool in_area = false;
+    answer_next_modal<QMessageBox>([key, &in_area](QMessageBox* box) {
+        auto* area = box->findChild<QScrollArea*>();
+        if (!area) {
+            box->done(-1);
+            return;
+        }
+        area->setFocus();
+        in_area = box->focusWidget() == area;
+        QTest::keyClick(area, Qt::Key(key));
+    });
+    QCOMPARE(int(qv::message_box::question_yes_no(nullptr, "Continue?", file_list(50), "Keep changes",
+                                                  "Undo Changes", QMessageBox::No, QMessageBox::Yes)),
+             expected);
+    QVERIFY(in_area);
+}
+
+void tst_message_box::scrolling_box_survives_relayout_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("layout request") << "layout request";
+    // QMessageBox builds its layout anew, the label back in its grid.
+    QTest::newRow("new icon") << "icon";
+    QTest::newRow("informative text") << "informative";
+    // The new sheet reaches QMessageBox as a style change, which sets the
+    // icon again.
+    QTest::newRow("style change") << "style";
+    // The text itself, set while the box is up.
+    QTest::newRow("longer text") << "text";
+    QTest::newRow("short text made long") << "short, then text";
+}
+
+void tst_message_box::scrolling_box_survives_relayout()
+{
+    QFETCH(QString, change);
+    const bool short_first = change.startsWith("short");
+    qv::message_box box(QMessageBox::Warning, "Undo Changes", short_first ? QString("Undo?") : file_list(60));
+    box.set_buttons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(look_at(&box).scrolls, !short_first);
+
+    QString text = file_list(60);
+    if (change == "layout request") {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(&box, &request);
+    } else if (change == "icon") {
+        box.setIcon(QMessageBox::Information);
+    } else if (change == "informative") {
+        box.setInformativeText("Nothing was changed.");
+    } else if (change == "style") {
+        box.setStyleSheet(box.styleSheet() + " QLabel{}");
+    } else {
+        text = file_list(90);
+        box.setText(text);
+    }
+    // The box settles from the event loop, in a few rounds.
+    QTRY_VERIFY_WITH_TIMEOUT(look_at(&box).settled(), 10000);
+    QCOMPARE(look_at(&box).text, text);
+    QCOMPARE(box.findChildren<QScrollArea*>().size(), 1);
+    box.close();
+}
+
+void tst_message_box::short_text_sized_as_before_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    // All fit on a screen of 400 x 300.
+    QTest::newRow("one line") << "Really?" << int(QMessageBox::Question);
+    QTest::newRow("wrapped line") << QString("A sentence long enough to be wrapped. ").repeated(3)
+                                  << int(QMessageBox::Warning);
+    QTest::newRow("three lines") << "The first\nthe second\nand the third line" << int(QMessageBox::Question);
+    QTest::newRow("no icon") << "Done." << int(QMessageBox::NoIcon);
+}
+
+void tst_message_box::short_text_sized_as_before()
+{
+    // What fits on the screen is sized by QMessageBox alone, as before.
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    qv::message_box box(QMessageBox::Icon(icon), "T", text);
+    box.set_buttons(QMessageBox::Yes | QMessageBox::No);
+    QMessageBox plain(QMessageBox::Icon(icon), "T", text, QMessageBox::Yes | QMessageBox::No, nullptr,
+                      box.windowFlags());
+    plain.setStyleSheet(box.styleSheet());
+    plain.findChild<QLabel*>("qt_msgboxex_icon_label")
+        ->setStyleSheet(box.findChild<QLabel*>("qt_msgboxex_icon_label")->styleSheet());
+    box.show();
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    // Anything queued after the show has run.
+    QTest::qWait(50);
+
+    QVERIFY(plain.screen()->availableGeometry().contains(plain.frameGeometry()));
+    QCOMPARE(box.size(), plain.size());
+    QCOMPARE(box.findChild<QLabel*>("qt_msgbox_label")->geometry(),
+             plain.findChild<QLabel*>("qt_msgbox_label")->geometry());
+    QCOMPARE(box.findChild<QLabel*>("qt_msgbox_label")->parentWidget(), &box);
+    QVERIFY(!box.findChild<QScrollArea*>());
+    box.close();
+    plain.close();
 }
 
 void tst_message_box::get_int()
