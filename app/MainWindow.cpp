@@ -21,6 +21,7 @@
 #include "qv/dialog_3rd_part_lib_info.h"
 #include "qv/dialog_about.h"
 #include "qv/exif_tag_tables.h"
+#include "qv/frame_watch.h"
 #include "qv/help_page.h"
 #include "qv/language.h"
 #include "qv/message_box.h"
@@ -44,7 +45,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cmath>
 
 namespace {
 
@@ -108,6 +108,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     register_application_fonts();
     ui->setupUi(this);
+    framing = new qv::frame_watch(this, [this](const QMargins& frame) { fit_to_frame(frame); });
     build_header();
     setup_table();
     connect_dropper();
@@ -283,23 +284,6 @@ bool MainWindow::event(QEvent* event)
         event->ignore();
         return true;
     }
-    // The window manager's frame shows in no event of its own, but the
-    // window is moved into it, then shown (painted) and activated. The check
-    // runs from the event loop, outside the painting; a window deleted
-    // meanwhile takes the check with it.
-    if (frame_pending && !frame_check_queued) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Paint:
-        case QEvent::WindowActivate:
-            frame_check_queued = true;
-            QTimer::singleShot(0, this, &MainWindow::fit_to_frame);
-            break;
-        default:
-            break;
-        }
-    }
     return qv::main_window::event(event);
 }
 
@@ -317,8 +301,9 @@ void MainWindow::fit_to_screen()
     // The window exists on the platform by now, so its frame is known where
     // the platform draws it. An X11 window manager adds its frame only after
     // this, and places the framed window itself.
-    const QMargins frame = frame_margins();
-    frame_pending = frame.isNull();
+    const QMargins frame = qv::window_frame(this);
+    if (frame.isNull())
+        framing->arm();
     const QRect fitted = fitted_geometry(geometry(), frame, screen()->availableGeometry());
     if (fitted == geometry())
         return;
@@ -326,19 +311,8 @@ void MainWindow::fit_to_screen()
     apply_fit(fitted);
 }
 
-void MainWindow::fit_to_frame()
+void MainWindow::fit_to_frame(const QMargins& frame)
 {
-    frame_check_queued = false;
-    // Until the window manager publishes its frame, Qt works it out from the
-    // window tree, which gives nonsense while the manager is still building
-    // the frame around the window. It shows the window once it is done; a
-    // window shown without a frame has no window manager to frame it.
-    if (!frame_pending || !windowHandle() || !windowHandle()->isExposed())
-        return;
-    frame_pending = false;
-    const QMargins frame = frame_margins();
-    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        return;
     const QRect room = screen()->availableGeometry();
     if (first_fit.isValid()) {
         // The fit placed the window where its frame, unknown then, can
@@ -355,20 +329,6 @@ void MainWindow::fit_to_frame()
         if (fitted != geometry())
             apply_fit(fitted);
     }
-}
-
-QMargins MainWindow::frame_margins() const
-{
-    if (!windowHandle())
-        return {};
-    const QMargins frame = windowHandle()->frameMargins();
-    // Qt rounds the frame to whole pixels of the scaled screen; at a scaling
-    // such as 150 % that can be less than the screen's own pixels it covers.
-    const qreal ratio = windowHandle()->devicePixelRatio();
-    if (ratio == std::floor(ratio))
-        return frame;
-    const auto widened = [](int side) { return side > 0 ? side + 1 : side; };
-    return QMargins(widened(frame.left()), widened(frame.top()), widened(frame.right()), widened(frame.bottom()));
 }
 
 void MainWindow::apply_fit(const QRect& fitted)

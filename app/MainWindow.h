@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMargins>
 #include <QRect>
 #include <QSettings>
 #include <QString>
@@ -21,6 +22,7 @@ class MainWindow;
 namespace qv {
 class application_log;
 class button_dark;
+class frame_watch;
 class progress_dialog;
 } // namespace qv
 
@@ -111,11 +113,10 @@ private:
     // Set by the first show, which fits the window to its screen; later
     // shows keep the size the user has given it.
     bool shown_before = false;
-    // Set while the first fit had no frame to allow for: an X11 window
+    // Armed when the first fit had no frame to allow for: an X11 window
     // manager frames the window only when it shows it, and the fit is then
     // made again with that frame.
-    bool frame_pending = false;
-    bool frame_check_queued = false;
+    qv::frame_watch* framing = nullptr;
     // The geometry the first fit gave the window; invalid when it kept the
     // platform's.
     QRect first_fit;
@@ -131,8 +132,7 @@ private:
     void read_last_load_path();
     void write_last_load_path();
     void fit_to_screen();
-    void fit_to_frame();
-    QMargins frame_margins() const;
+    void fit_to_frame(const QMargins& frame);
     void apply_fit(const QRect& fitted);
     void run_queued_loads();
     void idle_again();

@@ -1,6 +1,7 @@
 #include "qv/message_box.h"
 
 #include "qv/dark_scroll_bars.h"
+#include "qv/frame_watch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,20 +63,12 @@ QMessageBox::StandardButton run(QWidget* parent, QMessageBox::Icon icon, const Q
     return box.exec_button();
 }
 
-QMargins frame_of(const QWidget* window)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
 // The window manager's frame around the box. It is known only once the box
 // is on the screen; until then the frame of another window of the program,
 // which the window manager decorates alike, stands in for it.
 QMargins expected_frame(const QWidget* box)
 {
-    const QMargins own = frame_of(box);
+    const QMargins own = window_frame(box);
     if (!own.isNull())
         return own;
     QWidgetList windows = QApplication::topLevelWidgets();
@@ -84,7 +77,7 @@ QMargins expected_frame(const QWidget* box)
     for (const QWidget* window : qAsConst(windows)) {
         if (window == box || !window->isVisible())
             continue;
-        const QMargins frame = frame_of(window);
+        const QMargins frame = window_frame(window);
         if (!frame.isNull())
             return frame;
     }
@@ -131,46 +124,16 @@ message_box::message_box(QMessageBox::Icon icon, const QString& title, const QSt
     setStyleSheet(QString::fromLatin1(message_box_sheet));
     if (text_label)
         text_label->installEventFilter(this);
+    framing = new frame_watch(this, [this](const QMargins& frame) {
+        if (frame != fitted_frame)
+            queue_fit();
+    });
 }
 
 message_box::~message_box()
 {
     if (text_label)
         text_label->removeEventFilter(this);
-}
-
-bool message_box::event(QEvent* event)
-{
-    // An X11 window manager frames the box only after it is shown; the
-    // frame shows in no event of its own, but the box is moved into it,
-    // painted and activated. The check runs from the event loop, outside
-    // the painting.
-    if (frame_pending && !frame_check_queued) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Paint:
-        case QEvent::WindowActivate:
-            frame_check_queued = true;
-            QMetaObject::invokeMethod(this, [this] { check_frame(); }, Qt::QueuedConnection);
-            break;
-        default:
-            break;
-        }
-    }
-    return QMessageBox::event(event);
-}
-
-void message_box::check_frame()
-{
-    frame_check_queued = false;
-    const QMargins own = frame_of(this);
-    // Not framed yet, or never: a window manager may leave the box bare.
-    if (!frame_pending || own.isNull())
-        return;
-    frame_pending = false;
-    if (own != fitted_frame)
-        queue_fit();
 }
 
 void message_box::showEvent(QShowEvent* event)
@@ -256,7 +219,8 @@ void message_box::fit_to_screen()
     text_in_grid();
     size_as_message_box();
     fitted_frame = expected_frame(this);
-    frame_pending = frame_of(this).isNull();
+    if (window_frame(this).isNull())
+        framing->arm();
     const QRect room = room_for(this);
     if (room.isValid() && height() > room.height())
         scroll_text(room);

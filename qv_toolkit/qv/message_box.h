@@ -10,6 +10,8 @@ class QWindow;
 
 namespace qv {
 
+class frame_watch;
+
 // Dark modal message box. The static functions build a box, run it and return
 // the standard button clicked (Cancel when the box was left without one);
 // boxes with custom button texts still answer with the standard button.
@@ -70,7 +72,6 @@ public:
     static bool log_results;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -82,9 +83,6 @@ private:
     void fit_to_screen();
     // Fits the box again once the events pending now have been handled.
     void queue_fit();
-    // Fits the box again if its own frame, now known, is not the one it
-    // was fitted for.
-    void check_frame();
     // QMessageBox takes its size from its layout on a layout request, and
     // fixes it.
     void size_as_message_box();
@@ -97,11 +95,10 @@ private:
     QPointer<QLabel> text_label;
     QPointer<QScrollArea> text_area;
     QPointer<QWindow> watched_window;
-    // The frame the box was last fitted for, and whether that was only
-    // expected, the box's own being not known yet.
+    // The frame the box was last fitted for, and the wait for its own when
+    // that was only expected.
     QMargins fitted_frame;
-    bool frame_pending = false;
-    bool frame_check_queued = false;
+    frame_watch* framing = nullptr;
     bool fitting = false;
     bool fit_queued = false;
 };

@@ -473,13 +473,7 @@ void tst_fix_window::long_lists_fit_on_the_screen()
         main_window_probe::fix_button(w)->click();
 
     QVERIFY(seen.shown);
-    QVERIFY2(seen.fits(), qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
-                                         .arg(seen.frame.x())
-                                         .arg(seen.frame.y())
-                                         .arg(seen.frame.width())
-                                         .arg(seen.frame.height())
-                                         .arg(seen.room.width())
-                                         .arg(seen.room.height())));
+    QVERIFY2(seen.fits(), qPrintable(seen.where()));
     QCOMPARE(seen.buttons.size(), undo ? 1 : 2);
     QVERIFY(seen.text.startsWith(undo ? QStringLiteral("The following %1 files could not be restored:\n").arg(count)
                                       : QStringLiteral("The following %1 files could not be fixed:\n").arg(count - 1)));

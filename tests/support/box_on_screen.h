@@ -29,6 +29,18 @@ struct box_on_screen
     // Fits, and scrolls through all of its text.
     bool settled() const { return fits() && scrolls && last_line_shown && whole_width; }
 
+    // Where the box lies, for a failure message.
+    QString where() const
+    {
+        return QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(room.width())
+            .arg(room.height());
+    }
+
     bool fits() const
     {
         if (!room.contains(frame) || buttons.isEmpty())

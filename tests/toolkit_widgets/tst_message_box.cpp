@@ -353,13 +353,7 @@ void tst_message_box::long_text_scrolls_on_the_screen()
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.pixel_ratio, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
-    QVERIFY2(seen.fits(), qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
-                                         .arg(seen.frame.x())
-                                         .arg(seen.frame.y())
-                                         .arg(seen.frame.width())
-                                         .arg(seen.frame.height())
-                                         .arg(seen.room.width())
-                                         .arg(seen.room.height())));
+    QVERIFY2(seen.fits(), qPrintable(seen.where()));
     QCOMPARE(seen.buttons.size(), kind == "question" ? 2 : 1);
     QCOMPARE(seen.text, text);
     QVERIFY(seen.scrolls);
