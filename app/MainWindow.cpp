@@ -43,8 +43,6 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QWindow>
-
 
 namespace {
 
