@@ -315,12 +315,8 @@ bool add_text_after_image_data(const QString& path)
         return false;
     QByteArray chunks;
     for (const QByteArray& text : {QByteArray("Comment\0made by hand", 20), QByteArray("Author\0someone", 14)}) {
-        QByteArray chunk = "tEXt" + text;
-        QByteArray length(4, '\0');
-        qToBigEndian(quint32(text.size()), length.data());
-        QByteArray crc(4, '\0');
-        qToBigEndian(crc32(chunk), crc.data());
-        chunks += length + chunk + crc;
+        const QByteArray chunk = "tEXt" + text;
+        chunks += big_endian(quint32(text.size())) + chunk + big_endian(crc32(chunk));
     }
     return save(path, png.left(end) + chunks + png.mid(end));
 }
